@@ -1,8 +1,9 @@
 // A number a trader types goes through the typed-number rule (foundation/TypedNumber.h), never through a
 // C-library read, which takes "1e39" and 99999999999 and turns them into numbers nobody typed. This walks
 // every source of windows/, settings/ and hotkeys/ and finds each C-library number read (atof, strtod,
-// strtof, stod, stof and their kin, sscanf with a number conversion); each must sit in a reader of a
-// text nobody types, named in the table below with its reason. Qt-free and quick: it reads the tree.
+// strtof, stod, stof, atoi, strtol, stoi and their kin, sscanf with a number conversion); each must sit in a
+// reader of a text nobody types, named in the table below with its reason. Qt-free and quick: it reads
+// the tree.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,66 @@ const READER kReaders[] = {
     {"windows/quotes/model/OptionSeriesOrder.cpp", "CompareStrikeTokens", "strike texts of the server's series"},
     {"windows/risk/model/RiskTexts.cpp", "RiskCellNumber", "money cells the risk monitor wrote"},
     {"windows/sorters/CStockSorterDlgTrading.cpp", "CellPrice", "price cells of the sorter"},
+    // Whole numbers.
+    {"hotkeys/CKeyMap.cpp", "ReadStoredInteger", "values of the stored key map"},
+    {"hotkeys/pages/model/TraderKeysPageState.cpp", "OnSizeStepped",
+     "the size field's digits, which its own key filter keeps whole and in range as they are typed"},
+    {"hotkeys/pages/model/TraderKeysPageState.cpp", "SizeFieldFilter",
+     "the size field's digits, which its own key filter keeps whole and in range as they are typed"},
+    {"settings/WindowSettingsIo.cpp", "HoldsWholeWindowSections", "section names of a stored settings file"},
+    {"windows/baskets/CBasketOrderManager.cpp", "CBasketOrderManager::AddBasket", "sizes and sides of a stored basket slot"},
+    {"windows/baskets/CBasketOrderManager.cpp", "CBasketOrderManager::GetPriceSource", "a stored basket slot's settings"},
+    {"windows/baskets/COrderEntryBasketSlots.cpp", "COrderEntryBasket::LoadBasket",
+     "the stored layout of a basket entry window"},
+    {"windows/baskets/model/BasketCellText.cpp", "RegroupSizeText", "size cells the window wrote from its panel"},
+    {"windows/baskets/model/BasketCellText.cpp", "ReadCount", "size cells the window wrote from its panel"},
+    {"windows/baskets/model/BasketLayoutText.cpp", "ReadInt", "the stored layout of a basket entry window"},
+    {"windows/baskets/model/BasketOrderSend.cpp", "CheckOrderForm",
+     "the quantity the window took by the typed-number rule and wrote back as digits"},
+    {"windows/blotters/CTraderViewBase.cpp", "CTraderViewBase::GetRowSmartId", "id cells the view wrote"},
+    {"windows/blotters/CTraderViewPositionsCommands.cpp", "CTraderViewPositions::OnGridDblClick",
+     "the size cell of a position row"},
+    {"windows/blotters/model/PositionPageText.cpp", "PositionKeyOrderId", "row keys the positions page made"},
+    {"windows/blotters/model/PositionPageText.cpp", "PositionCellInt", "cells of the positions page"},
+    {"windows/blotters/model/TraderBasketRows.cpp", "TraderBasketRows", "size cells of the trader view's rows"},
+    {"windows/blotters/model/TraderPageSettings.cpp", "SectionInt", "the trader view's stored settings"},
+    {"windows/blotters/model/TraderPageSettings.cpp", "ParseColumnLayout", "the trader view's stored column layout"},
+    {"windows/blotters/model/TraderPageSettings.cpp", "ParseColorList", "colours of the stored settings"},
+    {"windows/blotters/model/TraderPnLFigures.cpp", "CTraderPnLFigures::Update", "the total box the trader view wrote"},
+    {"windows/charts/CChartColors.cpp", "CChart::MainLineColor", "colours of the stored settings"},
+    {"windows/common/CGridWindow.cpp", "CGridWindow::ReadOptionSections", "the grid window's stored option sections"},
+    {"windows/common/model/ColorPairText.cpp", "ReadColorPairs", "colours of the stored settings"},
+    {"windows/common/model/GridColors.cpp", "ParseGridColors", "colours of the stored settings"},
+    {"windows/common/model/GridColors.cpp", "ParseGridColorList", "colours of the stored settings"},
+    {"windows/level2/model/Level2SettingsText.cpp", "ParseLevel2SettingsText", "the Level 2 window's stored settings"},
+    {"windows/orderentry/model/DummyTradeRules.cpp", "BuildDummyTrade",
+     "a typed quantity, read only once every character was found a digit, and bounded to the record's int"},
+    {"windows/quotes/COptionChain.cpp", "COptionChain::ApplyDisplayFlags", "the chain's stored display flags"},
+    {"windows/quotes/CTimeSalesClrSetting.cpp", "CTimeSalesClrSetting::ApplyColorString", "colours of the stored settings"},
+    {"windows/quotes/model/OptionChainSettings.cpp", "ReadRange", "the chain's stored settings"},
+    {"windows/quotes/model/OptionChainText.cpp", "SeriesText", "a series key of the server's option records"},
+    {"windows/quotes/model/OptionChainText.cpp", "SeriesMonth", "the expiry of the server's option records"},
+    {"windows/quotes/model/OptionChainText.cpp", "SeriesYear", "the expiry of the server's option records"},
+    {"windows/quotes/model/TosColorTable.cpp", "TosColorTable::ApplyColorString", "colours of the stored settings"},
+    {"windows/quotes/model/VenueBookRules.cpp", "ParseColumnOrder", "the book's stored column order"},
+    {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::OnInitDialog", "the monitor's stored settings"},
+    {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::StoredSortColumn", "the monitor's stored settings"},
+    {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::OnTimer", "trader id cells the monitor wrote"},
+    {"windows/risk/CRiskMonitorDlgCommands.cpp", "ReadId", "trader id cells the monitor wrote"},
+    {"windows/risk/CRiskMonitorDlgCommands.cpp", "CRiskMonitorDlg::OnLoadDefaultSettings",
+     "the monitor's stored default settings"},
+    {"windows/risk/CRiskMonitorDlgGrid.cpp", "CRiskMonitorDlg::SetColorSettings", "colours of the stored settings"},
+    {"windows/risk/CRiskTraderInfo.cpp", "CRiskTraderInfo::LoadTrader", "the trader id cell of the monitor's grid"},
+    {"windows/risk/model/CRiskBook.cpp", "CRiskBook::BranchStep", "branch numbers of the server's risk records"},
+    {"windows/risk/model/CRiskBook.cpp", "CRiskBook::SeedBranchRecords", "branch numbers of the server's risk records"},
+    {"windows/scanners/CIndicationsDlg.cpp", "CIndicationsDlg::OnInitDialog", "the window's stored settings"},
+    {"windows/scanners/CMarketFilterDlg.cpp", "CMarketFilterDlg::OnInitDialog", "the filter id its window record keeps"},
+    {"windows/scanners/model/MarketFilterColors.cpp", "ParseMarketFilterColors", "colours of the stored settings"},
+    {"windows/sorters/CStockSorterDlg.cpp", "CStockSorterDlg::OnDeleteSymbol", "row numbers the window tagged labels with"},
+    {"windows/sorters/CStockSorterDlg.cpp", "CStockSorterDlg::RescaleLastVol", "volume cells the sorter wrote"},
+    {"windows/sorters/model/SorterSections.cpp", "ReadSorterSections", "the sorter's stored settings sections"},
+    {"windows/sorters/model/StockSorterColumns.cpp", "ParseColors", "colours of the stored settings"},
+    {"windows/sorters/model/StockSorterLayout.cpp", "ParseOrderTierSizes", "the stored Order Tier sizes"},
 };
 
 std::string ReadFile(const fs::path& path)
@@ -179,8 +240,9 @@ struct READ_SITE {
 // Every C-library number read of a source text.
 std::vector<READ_SITE> NumberReads(const std::string& file, const std::string& text)
 {
-    static const char* const kNames[] = {"atof", "strtod", "strtof", "strtold", "stod", "stof", "stold", "sscanf"};
-    static const std::regex call(R"(\b(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold|sscanf)\s*\()");
+    static const char* const kNames[] = {"atof", "atoi", "atol", "strtod", "strtof", "strtol", "strtoul", "stod",
+                                         "stof", "stoi", "stol", "stoul", "sscanf"};
+    static const std::regex call(R"(\b(?:std\s*::\s*)?(atof|atoi|atoll?|strto(?:f|l?d|u?ll?)|sto(?:f|l?d|i|u?ll?)|sscanf)\s*\()");
     // A scanf conversion that reads a number: %d, %5.2f, %lu, %lld, %*g ...
     static const std::regex numberConversion(R"(%\*?[0-9]*(?:hh|h|ll|l|L|j|z|t|q)?[diouxXeEfFgGaA])");
     std::vector<READ_SITE> sites;
@@ -248,13 +310,19 @@ TEST(NumberReaders, FindsEveryKindOfReadInItsFunction)
         "    std::sscanf(t, \"%*s %d\", &n);\n"
         "    return n + parser.atof(t) + reader->strtod(t);\n"
         "}\n"
-        "}  // namespace\n";
+        "}  // namespace\n"
+        "long Whole(const std::string& t)\n"
+        "{\n"
+        "    return std::atoi(t.c_str()) + atol(t.c_str()) + std::strtol(t.c_str(), nullptr, 10) +\n"
+        "           std::strtoull(t.c_str(), nullptr, 10) + std::stoi(t) + std::stoll(t) + store(t) + stock.at(1);\n"
+        "}\n";
     const std::vector<READ_SITE> sites = NumberReads("probe.cpp", probe);
     std::vector<std::string> found;
     for (const READ_SITE& s : sites)
         found.push_back(std::to_string(s.line) + " " + s.function);
     EXPECT_EQ(found, (std::vector<std::string>{"4 CBox::ReadTyped", "5 CBox::ReadTyped", "5 CBox::ReadTyped",
-                                               "5 CBox::ReadTyped", "7 Inline", "14 Scan"}));
+                                               "5 CBox::ReadTyped", "7 Inline", "14 Scan", "20 Whole", "20 Whole",
+                                               "20 Whole", "21 Whole", "21 Whole", "21 Whole"}));
 }
 
 // Every C-library number read of windows/, settings/ and hotkeys/ sits in a reader of the table, and
@@ -275,9 +343,12 @@ TEST(NumberReaders, OnlyTheNamedReadersOfUntypedTextsUseTheCLibrary)
         else
             unlisted.push_back(s.file + ":" + std::to_string(s.line) + " in " + s.function + ": " + s.call);
     }
-    EXPECT_TRUE(unlisted.empty()) << "a number read with the C library outside the readers of untyped texts; a "
-                                     "typed text goes through ReadTypedNumber with its field:\n"
-                                  << ::testing::PrintToString(unlisted);
+    std::string lines;   // all of them, one a line (a printed vector stops at 32)
+    for (const std::string& line : unlisted)
+        lines += line + "\n";
+    EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " numbers read with the C library outside the readers of "
+                                     "untyped texts; a typed text goes through ReadTypedNumber with its field:\n"
+                                  << lines;
     for (const auto& key : listed)
         EXPECT_TRUE(used.count(key)) << "listed but reads no number with the C library: " << key.first << " "
                                      << key.second;

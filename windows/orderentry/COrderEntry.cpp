@@ -620,10 +620,10 @@ void COrderEntry::OnSubmit()
 
 std::vector<UINT> COrderEntry::RefusedTyping() const
 {
-    // The edits keep the mark of a keystroke they dropped (the symbol and the scale count are no
-    // numbers the ticket sends as typed).
+    // The edits keep the mark of a keystroke they dropped (the symbol is no number; the scale count is
+    // the length of the ladder sent, so "1234.56" typed there, which shows "1", sends nothing).
     std::vector<UINT> ids;
-    for (UINT id : {kSize, kReserve, kLimitPrice, kStopPrice, kScaleDifference, kOffset})
+    for (UINT id : {kSize, kReserve, kLimitPrice, kStopPrice, kScaleCount, kScaleDifference, kOffset})
         if (CEdit::TypingRefusedIn(*this, static_cast<int>(id)))
             ids.push_back(id);
     return ids;

@@ -1318,7 +1318,7 @@ void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
         return;
     }
     if (grid->iColumn == GetColumnPosition(kOrderTierSize) && !IsLabel(symbol)) {
-        m_tierTyping.Start(std::atoi(m_Grid.GetItemText(grid->iRow, grid->iColumn).c_str()));
+        m_tierTyping.Start(m_Grid.GetItemText(grid->iRow, grid->iColumn));
         SetCellAlignment(grid->iRow, grid->iColumn, 0);
         BeginEdit(grid->iRow, grid->iColumn);
         return;
@@ -1344,11 +1344,15 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
     if (column == GetColumnPosition(kOrderTierSize)) {
         SetCellAlignment(row, column, 2);
         m_tierTyping.Reset();
-        const std::string text = m_Grid.GetItemText(row, column);
-        if (std::atoi(text.c_str()) == 0)
-            m_Grid.SetItemText(row, column, "");
+        std::string refusal;
+        m_Grid.SetItemText(row, column, m_tierTyping.Finish(m_Grid.GetItemText(row, column), &refusal));
         if (CGridCellBase* cell = m_Grid.GetCell(row, column))
             cell->SetColumnId(kOrderTierSize);
+        if (!refusal.empty()) {
+            // The cell keeps its size; typing stops on it rather than running on down the list.
+            MessageBox(refusal, "Stock Sorter", MB_OK | MB_ICONSTOP);
+            return;
+        }
         // Editing moves on to the next symbol row's cell (labels passed over), so sizes are typed down
         // the list; after the last symbol row it ends.
         const int symbolColumn = GetColumnPosition(kSymbol);
@@ -1356,7 +1360,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         while (symbolColumn >= 0 && next < m_Grid.GetRowCount() && IsLabel(m_Grid.GetItemText(next, symbolColumn)))
             ++next;
         if (symbolColumn >= 0 && next < m_Grid.GetRowCount() && !m_Grid.GetItemText(next, symbolColumn).empty()) {
-            m_tierTyping.Start(std::atoi(m_Grid.GetItemText(next, column).c_str()));
+            m_tierTyping.Start(m_Grid.GetItemText(next, column));
             SetCellAlignment(next, column, 0);
             BeginEdit(next, column);
         }

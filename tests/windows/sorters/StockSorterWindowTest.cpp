@@ -14,8 +14,10 @@
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/grid/GridDefs.h"
+#include "tests/windows/orderentry/OrderBoxControls.h"
 #include "windows/common/model/SettingsSections.h"
 
 namespace stocksortertest {
@@ -143,6 +145,45 @@ TEST_F(StockSorterWindowTest, OrderTierSizesAreTypedDownTheList)
     EXPECT_EQ(grid.GetItemText(aaa, tier), "250");
     EXPECT_EQ(grid.GetItemText(bbb, tier), "300");
     EXPECT_EQ(grid.GetItemText(aaa + 1, tier), "") << "the label's cell is left alone";
+}
+
+struct Typist : orderentrytest::OrderBoxControls {
+    using OrderBoxControls::Type;
+};
+
+// Typed key by key into the grid's editor (the window's filter first): a size the cell would
+// show with a key kept out ("1e39" shows "139") is refused whole, on screen, and the cell keeps its size.
+TEST_F(StockSorterWindowTest, OrderTierSizeWithAKeptOutKeyIsRefusedWhole)
+{
+    CScriptedAnswerer answers;
+    CStockSorterDlg* w = Open({"AAA", "BBB"});
+    ASSERT_NE(w, nullptr);
+    CGridCtrl& grid = w->Grid();
+    const int tier = w->GetColumnPosition(kOrderTierSize);
+    const int aaa = w->FindSymbolRow("AAA");
+    struct Case { const char* typed; const char* before; const char* kept; bool refused; } cases[] = {
+        {"250", "", "250", false},        {"0250", "", "250", false}, {"10000", "", "10000", false},
+        {"1234.56", "", "", true},        {"99999999999", "", "", true}, {"1e39", "", "", true},
+        {"1e39", "250", "250", true},     {"10001", "300", "300", true},
+        {"inf", "", "", false},   // every key kept out: the cell never changed, there is nothing to refuse
+    };
+    for (const Case& c : cases) {
+        grid.SetItemText(aaa, tier, c.before);
+        grid.SendGridNotify(NM_CLICK, aaa, tier);
+        ASSERT_TRUE(grid.IsEditing()) << c.typed;
+        Typist::Type(&grid, c.typed);
+        const size_t asked = answers.Asked().size();
+        grid.EndEditing(true);
+        EXPECT_EQ(grid.GetItemText(aaa, tier), c.kept) << c.typed;
+        EXPECT_EQ(answers.Asked().size() > asked, c.refused) << c.typed;
+        if (c.refused) {
+            EXPECT_FALSE(grid.IsEditing()) << "typing stops on the refused cell: " << c.typed;
+            EXPECT_NE(answers.Asked().back().text.find("Order Tier Size must be a whole number from 0 to 10,000"),
+                      std::string::npos) << answers.Asked().back().text;
+        }
+        if (grid.IsEditing())
+            grid.EndEditing(false);
+    }
 }
 
 TEST_F(StockSorterWindowTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)

@@ -106,11 +106,9 @@ std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const std::string&
 
 int ReadAlertShares(const std::string& text)
 {
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return std::atoi(digits.c_str());
+    // Typed: "1,000" is a thousand, and "1e39" or "12abc" no size at all (not the 1 or 12 they start with).
+    const TYPED_NUMBER shares = ReadTypedNumber(text, SharesField("Size"));
+    return shares.Taken() ? static_cast<int>(shares.value) : 0;
 }
 
 ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& form, CMsgOrder& order)

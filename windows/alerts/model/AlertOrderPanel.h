@@ -30,10 +30,10 @@ int PickAlertOrderType(const std::vector<int>& types, int defaultType);
 // The reserve edit is enabled for a side other than "SHORT" and a Market or Limit type.
 bool AlertReserveEnabled(const std::string& sideText, int orderType);
 // The reserve text a recompute gives: Price Alerts "R" when enabled, R != 0 and size > R + 100, else
-// "0"; Trailing Stops "R" when enabled and R != 0, else "0". Sizes are read with "," removed.
+// "0"; Trailing Stops "R" when enabled and R != 0, else "0". Sizes are read as typed share counts.
 std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const std::string& sizeText, int reserveSize);
 
-// A whole number from the start of a text with every "," removed ("1,000" is 1000; "" is 0).
+// The share count a trader typed ("1,000" is 1000); 0 for a blank box or a text that is no share count.
 int ReadAlertShares(const std::string& text);
 
 // The panel as the window reads it.

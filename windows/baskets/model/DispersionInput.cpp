@@ -1,10 +1,20 @@
 #include "windows/baskets/model/DispersionInput.h"
 
-#include <cstdlib>
-
 #include "foundation/TypedNumber.h"
 
 namespace {
+
+// The hour and the minutes of a time are typed numbers: whole, in their range, or refused whole ("9x"
+// is no 9, "1e39" no 1).
+const NUMBER_FIELD kHourField{"Hour", NUMBER_RECORD::Int32, 0, 1, 24};
+const NUMBER_FIELD kMinuteField{"Minutes", NUMBER_RECORD::Int32, 0, 0, 59};
+
+bool ReadTimePart(const std::string& text, const NUMBER_FIELD& field, int& value)
+{
+    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+    value = static_cast<int>(typed.value);
+    return typed.Taken();
+}
 
 bool Refuse(std::string* error, const char* text)
 {
@@ -18,7 +28,10 @@ bool TimeSeconds(const std::string& text, int32_t& seconds, std::string* error)
     std::string hour, minute;
     if (!ParseDispersionTime(text, hour, minute, error))
         return false;
-    seconds = std::atoi(hour.c_str()) * 3600 + std::atoi(minute.c_str()) * 60;
+    int hours = 0, minutes = 0;
+    ReadTimePart(hour, kHourField, hours);
+    ReadTimePart(minute, kMinuteField, minutes);
+    seconds = hours * 3600 + minutes * 60;
     return true;
 }
 
@@ -33,12 +46,12 @@ bool ParseDispersionTime(const std::string& text, std::string& hourText, std::st
     if (text.size() - colon - 1 != 2)
         return Refuse(error, kTimeBadMinutes);
     const std::string hour = text.substr(0, colon);
-    const int hours = std::atoi(hour.c_str());
-    if (hours < 1 || hours > 24)
+    int hours = 0;
+    if (!ReadTimePart(hour, kHourField, hours))
         return Refuse(error, kTimeBadHour);
     const std::string minute = text.substr(colon + 1);
-    const int minutes = std::atoi(minute.c_str());
-    if (minutes < 0 || minutes > 59)
+    int minutes = 0;
+    if (!ReadTimePart(minute, kMinuteField, minutes))
         return Refuse(error, kTimeBadMinutes);
     hourText = hour;
     minuteText = minute;

@@ -189,8 +189,16 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     batch.logLines.push_back(OrderLine(
         "***** Order Entry -> Submit Button Pressed - Send Order: %s %d of %s at %.4f on %s - account %s *****", order));
 
-    // The count edit holds 0 to 10; a pasted larger number still sends no more than that ladder.
-    const long count = std::min(ReadLong(form.scaleCount), kMaxScaleCount);
+    // The count edit holds 0 to 10; a count it shows with a key dropped, or pasted beyond its range, is
+    // refused whole rather than sending a ladder nobody typed.
+    double countValue = 0;
+    if (!ReadField(form.scaleCount, NUMBER_FIELD{"Scale x", NUMBER_RECORD::Int32, 0, 0, kMaxScaleCount}, kScaleCount,
+                   nullptr, Spoiled(form.refusedTyping, kScaleCount), countValue, batch.failure)) {
+        batch.orders.clear();
+        batch.logLines.clear();
+        return batch;
+    }
+    const long count = static_cast<long>(countValue);
     double differenceValue = 0;
     if (count > 0 && !ReadField(form.scaleDifference, SignedPriceField("Scale +/-"), kScaleDifference, nullptr,
                                 Spoiled(form.refusedTyping, kScaleDifference), differenceValue, batch.failure)) {

@@ -50,6 +50,7 @@ TEST(AlertOrderPanelReserve, PriceAlertsNeedsSizeAboveReservePlus100)
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "401", 300), "300");
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "400", 300), "0");
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "1,000", 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "99999999999", 300), "0") << "no share count";
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, false, "1000", 300), "0");
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, "100", 300), "300");
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, "1000", 0), "0");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <cstdio>
 #include <cstring>
 
 #include "tests/windows/common/ForeignListFiles.h"
@@ -194,6 +194,10 @@ TEST(DispersionInput, TimeTexts)
         {"0:30", kTimeBadHour, 0},       {"25:00", kTimeBadHour, 0},    {"9:5", kTimeBadMinutes, 0},
         {"9:60", kTimeBadMinutes, 0},    {"9:300", kTimeBadMinutes, 0}, {"930", kTimeMissingColon, 0},
         {"NOW", kTimeMissingColon, 0},
+        // Typed texts that are no hour or no minutes are refused whole, not read up to their first letter.
+        {"9x:30", kTimeBadHour, 0},      {"1e39:00", kTimeBadHour, 0},  {"inf:00", kTimeBadHour, 0},
+        {"99999999999:00", kTimeBadHour, 0}, {"9.5:00", kTimeBadHour, 0}, {"9:3x", kTimeBadMinutes, 0},
+        {"9:-1", kTimeBadMinutes, 0},
     };
     for (const Case& c : cases) {
         std::string hour, minute, error;
@@ -207,6 +211,19 @@ TEST(DispersionInput, TimeTexts)
         ASSERT_TRUE(ReadDispersionRow(c.text, c.text, "1", 0, row, &error)) << c.text;
         EXPECT_EQ(row.start, c.seconds) << c.text;
     }
+}
+
+TEST(DispersionInput, EveryTimeOfTheRangeIsTakenAsTyped)
+{
+    for (int hour = 1; hour <= 24; ++hour)
+        for (int minute = 0; minute <= 59; ++minute) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
+            Dispersion row;
+            std::string error;
+            ASSERT_TRUE(ReadDispersionRow(text, text, "1", 0, row, &error)) << text << ": " << error;
+            ASSERT_EQ(row.end, hour * 3600 + minute * 60) << text;
+        }
 }
 
 TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)

@@ -197,10 +197,19 @@ TEST(OrderTicket, ScaleCountSendsALadderOfPricesAndStopStays)
     form.scaleDifference = "0";
     EXPECT_EQ(BuildNewOrders(form).orders.size(), 1u);
 
-    // A pasted count beyond the edit's range sends no longer ladder than the largest it allows.
-    form.scaleCount = "5000";
+    // A count beyond the edit's range (pasted), or shown after a dropped key, is refused with nothing sent.
     form.scaleDifference = "0.01";
-    EXPECT_EQ(BuildNewOrders(form).orders.size(), 11u);
+    for (const char* count : {"5000", "11", "1.5", "-1", "1e39", "inf"}) {
+        form.scaleCount = count;
+        const NEW_ORDER_BATCH refused = BuildNewOrders(form);
+        EXPECT_FALSE(refused.ok) << count;
+        EXPECT_TRUE(refused.orders.empty()) << count;
+        EXPECT_EQ(refused.failure.focusId, kScaleCount) << count;
+        EXPECT_EQ(refused.failure.message, "Scale x must be a whole number from 0 to 10.") << count;
+    }
+    form.scaleCount = "1";
+    form.refusedTyping = {kScaleCount};
+    EXPECT_FALSE(BuildNewOrders(form).ok) << "\"1234.56\" typed shows \"1\"";
 }
 
 struct ReplaceRow {

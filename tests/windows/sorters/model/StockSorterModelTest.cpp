@@ -149,6 +149,23 @@ TEST(StockSorterModel, OrderTierTypingAndSection16)
     EXPECT_EQ(t.Value(), 1000);
     EXPECT_TRUE(t.OnChar(13));
     EXPECT_EQ(t.Value(), 0);
+    EXPECT_TRUE(t.Dropped()) << "past 10000 and a letter were kept out";
+
+    // What the cell keeps when the edit ends: a text pasted or set past the filter is read by the rule,
+    // and a typing that lost a key is refused whole, the cell keeping what it showed.
+    struct Case { const char* shown; const char* keys; const char* typed; const char* kept; bool refused; } cases[] = {
+        {"", "250", "250", "250", false},     {"", "0250", "250", "250", false}, {"300", "", "", "", false},
+        {"300", "", "0", "", false},          {"300", "", "99999", "300", true}, {"300", "", "1e39", "300", true},
+        {"300", "", "12.5", "300", true},     {"", "1e39", "139", "", true},     {"7", "9", "79", "79", false},
+    };
+    for (const Case& c : cases) {
+        t.Start(c.shown);
+        for (const char* k = c.keys; *k; ++k)
+            t.OnChar(static_cast<uint32_t>(*k));
+        std::string refusal;
+        EXPECT_EQ(t.Finish(c.typed, &refusal), c.kept) << c.shown << " + " << c.keys << " / " << c.typed;
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.typed;
+    }
 
     const std::vector<std::string> rows = ParseOrderTierSizes("0,250,abc,20000", 4);
     EXPECT_EQ(rows, (std::vector<std::string>{"", "250", "", ""}));
