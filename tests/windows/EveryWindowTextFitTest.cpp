@@ -13,6 +13,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/TemplateScale.h"
 #include "platform/ui/TextFitCheck.h"
+#include "platform/ui/TrackSize.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/common/model/WidestCellText.h"
@@ -132,9 +133,9 @@ std::map<std::string, std::pair<int, int>> TextSizes(const CWnd& window)
 
 // A kind the trader may size shows the same faces at a small size whether or not it was larger in between (a
 // face fitted to a larger size does not stay), and cannot be made narrower than its template lays it out: its
-// controls keep their room. Off until the kinds it finds (Crossed/Locked and Executions keep a larger face;
-// some twenty kinds have no minimum width) are mended.
-TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
+// controls keep their room. A kind with a minimum of its own (a strip that scrolls, a pane behind a splitter)
+// keeps that one instead.
+TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
 {
     std::vector<std::string> faults;
     everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
@@ -166,7 +167,7 @@ TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemp
             resize(1, 1);
             RECT client{};
             window->GetClientRect(&client);
-            if (client.right - client.left < px.right - px.left)
+            if (!HasOwnMinTrackSize(*window) && client.right - client.left < px.right - px.left)
                 faults.push_back(name + " | sized to " + std::to_string(client.right - client.left) +
                                  " px wide, its template lays it out in " + std::to_string(px.right - px.left));
         }
