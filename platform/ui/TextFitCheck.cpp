@@ -397,6 +397,7 @@ private:
             shown = QRect(box.translated(at).topLeft(), QSize(0, 0));
         t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
         t.width = fm.horizontalAdvance(text);
+        t.space = fm.horizontalAdvance(QLatin1Char(' '));
         t.inkTop = lineInk.top() + at.y();
         t.inkBottom = lineInk.bottom() + 1 + at.y();
         t.elided = elided;
@@ -718,7 +719,9 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
         if (!MappedFace(t.face))
             fault(t, "drawn in " + t.face);
     }
-    // Texts shown on one line run into each other where fewer than two blank columns part them.
+    // Texts shown on one line run into each other where fewer than two blank columns part them; texts of two
+    // controls (titles side by side, no cell line between them) where less than two blanks of their font
+    // do: one blank between two titles reads as one title.
     for (size_t i = 0; neighbours && i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const SHOWN_TEXT& a = texts[i];
@@ -727,7 +730,8 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
                 std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
                 (a.control == b.control && a.text == b.text))
                 continue;
-            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
+            const int apart = a.control == b.control ? 2 : std::max({2, 2 * a.space, 2 * b.space});
+            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + apart)
                 fault(a, "runs into \"" + b.text + "\" of " + b.control);
         }
     return faults;

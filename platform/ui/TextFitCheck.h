@@ -39,6 +39,7 @@ struct SHOWN_TEXT {
     int inkRight = 0;       // (one past the last column; cut to the box)
     int inkTop = 0;
     int inkBottom = 0;
+    int space = 0;          // the advance of a blank in its font (0 where not known)
     bool elided = false;    // the control draws an elision mark where the text does not fit
     bool greyed = false;    // the control is disabled
     int contrast = 0;       // how far its ink stands out from the colour behind it (0..765; -1 out of sight)

@@ -11,6 +11,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CPropertySheet.h"
 #include "platform/ui/TemplateScale.h"
 #include "platform/ui/TextFitCheck.h"
 #include "platform/ui/TrackSize.h"
@@ -45,6 +46,27 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
     return faults;
 }
 
+// The same for every page of a sheet in turn: a page not in front is one the trader turns to.
+std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(&wnd);
+    if (!sheet || sheet->GetPageCount() < 2)
+        return Faults(window, wnd);
+    std::vector<std::string> faults;
+    const int front = sheet->GetActiveIndex();
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        sheet->SetActivePage(page);
+        UiThread::Pump();
+        CBitmap painted;
+        EXPECT_TRUE(painted.CaptureWindow(sheet));
+        const std::vector<std::string> found = Faults(window + " page " + std::to_string(page), wnd);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    sheet->SetActivePage(front);
+    UiThread::Pump();
+    return faults;
+}
+
 void Shoot(CWnd& wnd, const std::string& name)
 {
     const char* folder = std::getenv("CP_TEXT_FIT_SHOTS");
@@ -74,7 +96,8 @@ protected:
 }  // namespace
 
 // Every kind at its default size, and a kind the trader may size also half as large again and at a small
-// size it allows (two thirds of its default each way, or its minimum where that is larger).
+// size it allows (two thirds of its default each way, or its minimum where that is larger), each page of a
+// sheet in turn.
 TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
 {
     struct Size {
@@ -102,14 +125,15 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
             Shoot(*window, name);
             std::string caption;
             window->GetWindowText(caption);
-            std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
+            std::vector<std::string> found =
+                FaultsOfEveryPage(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
             // And the pop-ups it keeps beside itself (the trader view's pages).
             for (CWnd* owned : window->Children())
                 if (!(owned->GetStyle() & WS_CHILD) && owned->IsWindowVisible()) {
                     std::string title;
                     owned->GetWindowText(title);
                     const std::vector<std::string> more =
-                        Faults(std::to_string(kind) + " " + title + " pop-up (" + size.name + ")", *owned);
+                        FaultsOfEveryPage(std::to_string(kind) + " " + title + " pop-up (" + size.name + ")", *owned);
                     found.insert(found.end(), more.begin(), more.end());
                 }
             faults.insert(faults.end(), found.begin(), found.end());
