@@ -685,8 +685,6 @@ bool MappedFace(const std::string& face)
     return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
 }
 
-// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
-constexpr int kLeastLetters = 6;
 bool HasCapitalOrDigit(const std::string& text)
 {
     for (char c : text)
@@ -714,7 +712,7 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
             fault(t, "under " + t.coveredBy);
         if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
             fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
-        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetters)
+        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetterHeight)
             fault(t, "letters " + std::to_string(t.inkBottom - t.inkTop) + " px high");
         if (!MappedFace(t.face))
             fault(t, "drawn in " + t.face);

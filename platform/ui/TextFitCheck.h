@@ -53,6 +53,9 @@ struct SHOWN_TEXT {
 std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window,
                                    const std::function<std::string(const std::string& title)>& widest = {});
 
+// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
+constexpr int kLeastLetterHeight = 6;
+
 // What is wrong with texts a window shows, one line each ("<control> | \"<text>\" | <what>"): wider or
 // higher than their room, under another control, not standing out from their background, drawn in a face
 // the program does not map, fitted down to letters too small to read, and, where `neighbours` (a window

@@ -3,13 +3,17 @@
 // a control shows (labels, buttons, check boxes and radios, group titles, tabs, column titles, and each
 // column's widest expected value) fits its room in width and height, lies under no other control, runs
 // into no text beside it, stands out from its background, greyed or not, and is not fitted down to
-// letters too small to read; and no text drawn while the window paints is cut.
+// letters too small to read, nor are the rows of its owner-drawn lists; each page of a sheet is walked in turn;
+// and no text drawn while the window paints is cut.
 //
 // CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
 
 #include "tests/windows/EveryWindowWalk.h"
 
+#include "controls/CCVListCtrl.h"
+#include "controls/CQuickList.h"
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/CFont.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/TemplateScale.h"
@@ -19,6 +23,7 @@
 #include "windows/RegisterAllWindows.h"
 #include "windows/common/model/WidestCellText.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <cstdlib>
@@ -46,12 +51,37 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
     return faults;
 }
 
+// The faces a window's owner-drawn lists draw their rows in, which the walk does not see while they hold no
+// rows: a face fitted down to letters too small to read, one line each.
+void RowFaceFaults(const std::string& window, const CWnd& wnd, std::vector<std::string>& faults)
+{
+    for (const CWnd* child : wnd.Children()) {
+        if (!child->IsWindowVisible() || !(child->GetStyle() & WS_CHILD))
+            continue;
+        const CFont* face = nullptr;
+        if (const auto* list = dynamic_cast<const CQuickList*>(child))
+            face = &list->m_Font;
+        else if (const auto* list = dynamic_cast<const CCVListCtrl*>(child))
+            face = &list->m_Font;
+        if (face && face->GetSafeHandle()) {
+            const int letters = QFontMetrics(face->ToQFont()).tightBoundingRect(QStringLiteral("0")).height();
+            if (letters < kLeastLetterHeight)
+                faults.push_back(window + " | " + std::to_string(child->GetDlgCtrlID()) + " rows | letters " +
+                                 std::to_string(letters) + " px high");
+        }
+        RowFaceFaults(window, *child, faults);
+    }
+}
+
 // The same for every page of a sheet in turn: a page not in front is one the trader turns to.
 std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(&wnd);
-    if (!sheet || sheet->GetPageCount() < 2)
-        return Faults(window, wnd);
+    if (!sheet || sheet->GetPageCount() < 2) {
+        std::vector<std::string> faults = Faults(window, wnd);
+        RowFaceFaults(window, wnd, faults);
+        return faults;
+    }
     std::vector<std::string> faults;
     const int front = sheet->GetActiveIndex();
     for (int page = 0; page < sheet->GetPageCount(); ++page) {
@@ -61,6 +91,7 @@ std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
         EXPECT_TRUE(painted.CaptureWindow(sheet));
         const std::vector<std::string> found = Faults(window + " page " + std::to_string(page), wnd);
         faults.insert(faults.end(), found.begin(), found.end());
+        RowFaceFaults(window + " page " + std::to_string(page), wnd, faults);
     }
     sheet->SetActivePage(front);
     UiThread::Pump();
