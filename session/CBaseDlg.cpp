@@ -238,7 +238,7 @@ BOOL CBaseDlg::OnInitDialog()
     ShowCaption(m_bShowCaption);
     // A tool window the trader may size is never narrower than its template lays it out, so its controls
     // keep their room; a kind with a minimum of its own sets it afterwards, in place of this one.
-    if ((GetStyle() & WS_THICKFRAME) && !IsMainWindow())
+    if ((GetStyle() & (WS_THICKFRAME | WS_CHILD)) == WS_THICKFRAME && !IsMainWindow())
         KeepTemplateSize(*this, true, false);
     m_alive.store(true, std::memory_order_release);
     return TRUE;
