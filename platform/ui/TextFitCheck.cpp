@@ -398,6 +398,7 @@ private:
         t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
         t.width = fm.horizontalAdvance(text);
         t.space = fm.horizontalAdvance(QLatin1Char(' '));
+        t.rightAligned = (align & Qt::AlignRight) != 0;
         t.inkTop = lineInk.top() + at.y();
         t.inkBottom = lineInk.bottom() + 1 + at.y();
         t.elided = elided;
@@ -719,7 +720,8 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
     }
     // Texts shown on one line run into each other where fewer than two blank columns part them; texts of two
     // controls (titles side by side, no cell line between them) where less than two blanks of their font
-    // do: one blank between two titles reads as one title.
+    // do: one blank between two titles reads as one title. A caption set right against the text after it
+    // is meant to read with it.
     for (size_t i = 0; neighbours && i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const SHOWN_TEXT& a = texts[i];
@@ -728,7 +730,8 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
                 std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
                 (a.control == b.control && a.text == b.text))
                 continue;
-            const int apart = a.control == b.control ? 2 : std::max({2, 2 * a.space, 2 * b.space});
+            const SHOWN_TEXT& first = a.inkLeft <= b.inkLeft ? a : b;
+            const int apart = a.control == b.control || first.rightAligned ? 2 : std::max({2, 2 * a.space, 2 * b.space});
             if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + apart)
                 fault(a, "runs into \"" + b.text + "\" of " + b.control);
         }

@@ -40,6 +40,7 @@ struct SHOWN_TEXT {
     int inkTop = 0;
     int inkBottom = 0;
     int space = 0;          // the advance of a blank in its font (0 where not known)
+    bool rightAligned = false;  // set against what follows it (a caption to its value: "Ver. 4.2.0")
     bool elided = false;    // the control draws an elision mark where the text does not fit
     bool greyed = false;    // the control is disabled
     int contrast = 0;       // how far its ink stands out from the colour behind it (0..765; -1 out of sight)
