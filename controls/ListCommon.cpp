@@ -61,9 +61,11 @@ int PlaceListScrollBar(CScrollBar* bar, int cx, int cy)
 {
     RECT r;
     bar->GetWindowRect(&r);
-    const int width = r.Width() > 0 ? r.Width() : GetSystemMetrics(SM_CXVSCROLL);
-    bar->MoveWindow(cx - width, 0, width, cy);
-    return width;
+    // A bar put away (sized to nothing: the list scrolls with another list's bar) stays away.
+    if (r.Width() <= 0)
+        return 0;
+    bar->MoveWindow(cx - r.Width(), 0, r.Width(), cy);
+    return r.Width();
 }
 
 void PostListScrollState(COwnerDrawnList* list, const ListScrollState& state, int& visibleRows, int& topIndex)

@@ -23,8 +23,8 @@ void TrackListContextMenu(CWnd* list, UINT menuId, POINT point);
 // A disabled vertical scroll bar along the right edge of the list's client area, made with the given id.
 CScrollBar* CreateListScrollBar(CWnd* list, UINT id);
 
-// Moves the bar to the right edge of a list now cx by cy; returns the bar's width (the system's width while
-// the bar has none yet).
+// Moves the bar to the right edge of a list now cx by cy; returns the bar's width. A bar put away (no width)
+// stays away and takes no room.
 int PlaceListScrollBar(CScrollBar* bar, int cx, int cy);
 
 // Takes the new scroll state: the visible row count, the bar's state posted to the list (so the bar is

@@ -8,6 +8,7 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TrackSize.h"
 #include "session/CWindowEvents.h"
 #include "session/ISessionSettings.h"
 #include "session/KeyRoute.h"
@@ -235,6 +236,10 @@ BOOL CBaseDlg::OnInitDialog()
     m_strCaption = GetWindowText().substr(0, 63);
     m_bShowCaption = m_pSettings ? (m_pSettings->showCaption ? TRUE : FALSE) : TRUE;
     ShowCaption(m_bShowCaption);
+    // A tool window the trader may size is never narrower than its template lays it out, so its controls
+    // keep their room; a kind with a minimum of its own sets it afterwards, in place of this one.
+    if ((GetStyle() & (WS_THICKFRAME | WS_CHILD)) == WS_THICKFRAME && !IsMainWindow())
+        KeepTemplateSize(*this, true, false);
     m_alive.store(true, std::memory_order_release);
     return TRUE;
 }

@@ -397,6 +397,8 @@ private:
             shown = QRect(box.translated(at).topLeft(), QSize(0, 0));
         t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
         t.width = fm.horizontalAdvance(text);
+        t.space = fm.horizontalAdvance(QLatin1Char(' '));
+        t.rightAligned = (align & Qt::AlignRight) != 0;
         t.inkTop = lineInk.top() + at.y();
         t.inkBottom = lineInk.bottom() + 1 + at.y();
         t.elided = elided;
@@ -692,8 +694,6 @@ bool MappedFace(const std::string& face)
     return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
 }
 
-// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
-constexpr int kLeastLetters = 6;
 bool HasCapitalOrDigit(const std::string& text)
 {
     for (char c : text)
@@ -721,12 +721,15 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
             fault(t, "under " + t.coveredBy);
         if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
             fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
-        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetters)
+        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetterHeight)
             fault(t, "letters " + std::to_string(t.inkBottom - t.inkTop) + " px high");
         if (!MappedFace(t.face))
             fault(t, "drawn in " + t.face);
     }
-    // Texts shown on one line run into each other where fewer than two blank columns part them.
+    // Texts shown on one line run into each other where fewer than two blank columns part them; texts of two
+    // controls (titles side by side, no cell line between them) where less than two blanks of their font
+    // do: one blank between two titles reads as one title. A caption set right against the text after it
+    // is meant to read with it.
     for (size_t i = 0; neighbours && i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const SHOWN_TEXT& a = texts[i];
@@ -735,7 +738,9 @@ std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, boo
                 std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
                 (a.control == b.control && a.text == b.text))
                 continue;
-            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
+            const SHOWN_TEXT& first = a.inkLeft <= b.inkLeft ? a : b;
+            const int apart = a.control == b.control || first.rightAligned ? 2 : std::max({2, 2 * a.space, 2 * b.space});
+            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + apart)
                 fault(a, "runs into \"" + b.text + "\" of " + b.control);
         }
     return faults;

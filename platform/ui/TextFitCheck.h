@@ -39,6 +39,8 @@ struct SHOWN_TEXT {
     int inkRight = 0;       // (one past the last column; cut to the box)
     int inkTop = 0;
     int inkBottom = 0;
+    int space = 0;          // the advance of a blank in its font (0 where not known)
+    bool rightAligned = false;  // set against what follows it (a caption to its value: "Ver. 4.2.0")
     bool elided = false;    // the control draws an elision mark where the text does not fit
     bool greyed = false;    // the control is disabled
     int contrast = 0;       // how far its ink stands out from the colour behind it (0..765; -1 out of sight)
@@ -51,6 +53,9 @@ struct SHOWN_TEXT {
 // value too, as a cell of the column would show it. Interface thread; the window should be visible.
 std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window,
                                    const std::function<std::string(const std::string& title)>& widest = {});
+
+// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
+constexpr int kLeastLetterHeight = 6;
 
 // What is wrong with texts a window shows, one line each ("<control> | \"<text>\" | <what>"): wider or
 // higher than their room, under another control, not standing out from their background, drawn in a face

@@ -8,10 +8,22 @@
 
 #include <algorithm>
 
+namespace {
+constexpr const char* kOwnMinimum = "cpOwnMinTrackSize";
+}
+
 void SetMinTrackSize(CWnd& window, int width, int height)
 {
-    if (QWidget* widget = window.GetWidget())
+    if (QWidget* widget = window.GetWidget()) {
         widget->window()->setMinimumSize(width, height);
+        widget->window()->setProperty(kOwnMinimum, true);
+    }
+}
+
+bool HasOwnMinTrackSize(const CWnd& window)
+{
+    const QWidget* widget = window.GetWidget();
+    return widget && widget->window()->property(kOwnMinimum).toBool();
 }
 
 void FixTrackWidth(CWnd& window)

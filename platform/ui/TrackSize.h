@@ -6,6 +6,9 @@ class CDialog;
 class CWnd;
 
 void SetMinTrackSize(CWnd& window, int width, int height);
+// True once the window has set a minimum of its own through SetMinTrackSize (which replaces the one its
+// template gives it).
+bool HasOwnMinTrackSize(const CWnd& window);
 
 // Keeps a top-level window at its present width: the user and the desktop may change only its height.
 // This is a size limit of the window itself, so no resize ever needs to be undone from a size handler

@@ -3,20 +3,27 @@
 // a control shows (labels, buttons, check boxes and radios, group titles, tabs, column titles, and each
 // column's widest expected value) fits its room in width and height, lies under no other control, runs
 // into no text beside it, stands out from its background, greyed or not, and is not fitted down to
-// letters too small to read; and no text drawn while the window paints is cut.
+// letters too small to read, nor are the rows of its owner-drawn lists; each page of a sheet is walked in turn;
+// and no text drawn while the window paints is cut.
 //
 // CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
 
 #include "tests/windows/EveryWindowWalk.h"
 
+#include "controls/CCVListCtrl.h"
+#include "controls/CQuickList.h"
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/CFont.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CPropertySheet.h"
 #include "platform/ui/TemplateScale.h"
 #include "platform/ui/TextFitCheck.h"
+#include "platform/ui/TrackSize.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/common/model/WidestCellText.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <cstdlib>
@@ -41,6 +48,53 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
         faults.push_back(c.window + " | " + c.control + " | \"" + c.text + "\" | drawn " + std::to_string(c.needed) +
                          " px in " + std::to_string(c.available));
     ClearClippedTexts();
+    return faults;
+}
+
+// The faces a window's owner-drawn lists draw their rows in, which the walk does not see while they hold no
+// rows: a face fitted down to letters too small to read, one line each.
+void RowFaceFaults(const std::string& window, const CWnd& wnd, std::vector<std::string>& faults)
+{
+    for (const CWnd* child : wnd.Children()) {
+        if (!child->IsWindowVisible() || !(child->GetStyle() & WS_CHILD))
+            continue;
+        const CFont* face = nullptr;
+        if (const auto* list = dynamic_cast<const CQuickList*>(child))
+            face = &list->m_Font;
+        else if (const auto* list = dynamic_cast<const CCVListCtrl*>(child))
+            face = &list->m_Font;
+        if (face && face->GetSafeHandle()) {
+            const int letters = QFontMetrics(face->ToQFont()).tightBoundingRect(QStringLiteral("0")).height();
+            if (letters < kLeastLetterHeight)
+                faults.push_back(window + " | " + std::to_string(child->GetDlgCtrlID()) + " rows | letters " +
+                                 std::to_string(letters) + " px high");
+        }
+        RowFaceFaults(window, *child, faults);
+    }
+}
+
+// The same for every page of a sheet in turn: a page not in front is one the trader turns to.
+std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(&wnd);
+    if (!sheet || sheet->GetPageCount() < 2) {
+        std::vector<std::string> faults = Faults(window, wnd);
+        RowFaceFaults(window, wnd, faults);
+        return faults;
+    }
+    std::vector<std::string> faults;
+    const int front = sheet->GetActiveIndex();
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        sheet->SetActivePage(page);
+        UiThread::Pump();
+        CBitmap painted;
+        EXPECT_TRUE(painted.CaptureWindow(sheet));
+        const std::vector<std::string> found = Faults(window + " page " + std::to_string(page), wnd);
+        faults.insert(faults.end(), found.begin(), found.end());
+        RowFaceFaults(window + " page " + std::to_string(page), wnd, faults);
+    }
+    sheet->SetActivePage(front);
+    UiThread::Pump();
     return faults;
 }
 
@@ -73,7 +127,8 @@ protected:
 }  // namespace
 
 // Every kind at its default size, and a kind the trader may size also half as large again and at a small
-// size it allows (two thirds of its default each way, or its minimum where that is larger).
+// size it allows (two thirds of its default each way, or its minimum where that is larger), each page of a
+// sheet in turn.
 TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
 {
     struct Size {
@@ -101,14 +156,15 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
             Shoot(*window, name);
             std::string caption;
             window->GetWindowText(caption);
-            std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
+            std::vector<std::string> found =
+                FaultsOfEveryPage(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
             // And the pop-ups it keeps beside itself (the trader view's pages).
             for (CWnd* owned : window->Children())
                 if (!(owned->GetStyle() & WS_CHILD) && owned->IsWindowVisible()) {
                     std::string title;
                     owned->GetWindowText(title);
                     const std::vector<std::string> more =
-                        Faults(std::to_string(kind) + " " + title + " pop-up (" + size.name + ")", *owned);
+                        FaultsOfEveryPage(std::to_string(kind) + " " + title + " pop-up (" + size.name + ")", *owned);
                     found.insert(found.end(), more.begin(), more.end());
                 }
             faults.insert(faults.end(), found.begin(), found.end());
@@ -132,9 +188,9 @@ std::map<std::string, std::pair<int, int>> TextSizes(const CWnd& window)
 
 // A kind the trader may size shows the same faces at a small size whether or not it was larger in between (a
 // face fitted to a larger size does not stay), and cannot be made narrower than its template lays it out: its
-// controls keep their room. Off until the kinds it finds (Crossed/Locked and Executions keep a larger face;
-// some twenty kinds have no minimum width) are mended.
-TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
+// controls keep their room. A kind with a minimum of its own (a strip that scrolls, a pane behind a splitter)
+// keeps that one instead.
+TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
 {
     std::vector<std::string> faults;
     everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
@@ -166,7 +222,7 @@ TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemp
             resize(1, 1);
             RECT client{};
             window->GetClientRect(&client);
-            if (client.right - client.left < px.right - px.left)
+            if (!HasOwnMinTrackSize(*window) && client.right - client.left < px.right - px.left)
                 faults.push_back(name + " | sized to " + std::to_string(client.right - client.left) +
                                  " px wide, its template lays it out in " + std::to_string(px.right - px.left));
         }

@@ -1,7 +1,6 @@
 // The Price Alerts window: set-up and shutdown, rows and their cells, the checks of trades and quotes,
 // automatic sends, blinking and the session's alert list. The panels are in CPriceAlertsDlgPanel.cpp.
 #include "windows/alerts/CPriceAlertsDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,8 +122,6 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     m_colors.text = m_alertColors.text;
     m_colors.back = m_alertColors.back;
     CGridWindow::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     m_Grid.SetSingleColSelection(true);
     m_Grid.SetFixedRowSelection(false);
     m_Grid.SetAllowColumnHide(true);

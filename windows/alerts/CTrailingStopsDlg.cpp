@@ -1,7 +1,6 @@
 // The Trailing Stops window: set-up and shutdown, rows and their cells, market data and positions on
 // the network thread, and the automatic send. The panels are in CTrailingStopsDlgPanel.cpp.
 #include "windows/alerts/CTrailingStopsDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,8 +118,6 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     m_colors.back = m_alertColors.back;
     m_bDefaultColumns = m_pSettings->columnSettings.empty();
     CGridWindow::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     if (m_bDefaultColumns) {
         // A new window shows Symbol to Ask; the order's columns wait behind width 0.
         for (int c = 8; c < kColumnCount; ++c)

@@ -1,5 +1,4 @@
 #include "windows/baskets/COrderEntryBasket.h"
-#include "platform/ui/TrackSize.h"
 
 #include <strings.h>
 
@@ -156,8 +155,6 @@ BOOL COrderEntryBasket::OnInitDialog()
 {
     const bool newWindow = m_pSettings->columnSettings.empty();
     CGridWindow::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     ReadKnobs();
 
     m_editSymbol.SubclassDlgItem(1000, this);

@@ -1,5 +1,4 @@
 #include "windows/blotters/CExecutionsDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <mutex>
 
@@ -41,8 +40,6 @@ void CExecutionsDlg::ReadColors()
 BOOL CExecutionsDlg::OnInitDialog()
 {
     CBlotterDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     ReadColors();
 
@@ -150,18 +147,14 @@ void CExecutionsDlg::OnSize(UINT type, int cx, int cy)
         RECT client;
         GetClientRect(&client);
         const int width = client.right - client.left;
-        const EXECUTIONS_LAYOUT l = LayoutExecutions(width, client.bottom - client.top, m_bShowCaption != FALSE,
-                                                     m_bFirstLayout);
+        const EXECUTIONS_LAYOUT l = LayoutExecutions(width, client.bottom - client.top, m_bShowCaption != FALSE);
         m_pList->MoveWindow(l.list, TRUE);
-        if (l.rescale) {
-            m_bFirstLayout = false;
-            m_pList->RecalcColumnWidths(0);
-            m_pList->SetListFont(l.listFontHeight);
-            m_pList->SetRowHeight(l.rowHeight);
-            PlaceHeaders(m_headers, m_pList->m_pColWidths, 3, l.headerTop, l.headerHeight, m_headerFont,
-                         l.headerFontHeight);
-            m_pList->Redraw();
-        }
+        m_pList->RecalcColumnWidths(0);
+        m_pList->SetListFont(l.listFontHeight);
+        m_pList->SetRowHeight(l.rowHeight);
+        PlaceHeaders(m_headers, m_pList->m_pColWidths, 3, l.headerTop, l.headerHeight, m_headerFont,
+                     l.headerFontHeight);
+        m_pList->Redraw();
     }
     Invalidate();
 }

@@ -55,5 +55,4 @@ private:
     std::unique_ptr<CExecutionList> m_pList;
     std::array<std::unique_ptr<CTextBox>, kExecutionColumns> m_headers;
     CFont m_headerFont;
-    bool m_bFirstLayout = true;
 };

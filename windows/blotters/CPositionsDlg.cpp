@@ -1,5 +1,4 @@
 #include "windows/blotters/CPositionsDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
@@ -56,8 +55,6 @@ void CPositionsDlg::ReadColors()
 BOOL CPositionsDlg::OnInitDialog()
 {
     CBlotterDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
     m_pList = std::make_unique<CPositionList>(this, Facets());

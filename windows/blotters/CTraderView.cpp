@@ -1,5 +1,4 @@
 #include "windows/blotters/CTraderView.h"
-#include "platform/ui/TrackSize.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +60,6 @@ float CTraderView::SettingCommission() const
 BOOL CTraderView::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its P&L boxes keep room for their labels.
-    KeepTemplateSize(*this, true, false);
     for (size_t i = 0; i < static_cast<size_t>(kBoxes); ++i)
         InitAccountBox(*m_values[i], kValueIds[i], *m_labels[i], kLabelIds[i], kLabels[i], this);
     m_pSheet->Create(this, WS_POPUP, 0);

@@ -2,7 +2,6 @@
 // the redraw timer and close.
 
 #include "windows/charts/CChart.h"
-#include "platform/ui/TrackSize.h"
 
 #include "windows/charts/CChartOverLaySettings.h"
 
@@ -148,8 +147,6 @@ const CMessageMap* CChart::GetMessageMap() const
 BOOL CChart::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     m_strSymbol = std::string(FieldText(m_pSettings->symbol));
     symbolEdit.SubclassDlgItem(kSymbolBox, this);
     intervalCombo.SubclassDlgItem(kIntervalList, this);

@@ -1,5 +1,4 @@
 #include "windows/quotes/CEcnBookDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
@@ -39,8 +38,6 @@ bool CEcnBookDlg::AcceptsMessage(int32_t type)
 BOOL CEcnBookDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles keep a size that reads.
-    KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
     StartBook(s.showInsideBidAsk != 0, true, 100);
     {

@@ -1,5 +1,4 @@
 #include "windows/quotes/CNYSEOpenBook.h"
-#include "platform/ui/TrackSize.h"
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
@@ -33,8 +32,6 @@ int CNYSEOpenBook::RowLimit() const
 BOOL CNYSEOpenBook::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles keep a size that reads.
-    KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
     StartBook(s.showPrints != 0, false, OpenBookRowLimit(PreOpen()));
     RestoreWindowRect();

@@ -1,5 +1,4 @@
 #include "windows/quotes/CTimeSalesDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,8 +98,6 @@ std::string CTimeSalesDlg::GetWindowSymbol() const
 BOOL CTimeSalesDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_windowSymbol = std::string(FieldText(m_pSettings->symbol));

@@ -574,7 +574,9 @@ void CVenueBookBase::PlaceBookLists(int top, int hh, int cy, const BOOK_WIDTHS& 
                 label->SetFont(labelFont);
             }
     };
-    place(m_pBidList.get(), 0, w.bid, kLabelBid0, 0);
+    // The bid list's last title keeps two blanks clear of the ask list's first, which starts where the bid list
+    // ends: closer, the two read as one title ("SizeECN").
+    place(m_pBidList.get(), 0, w.bid, kLabelBid0, 2 * dc.GetTextExtent(" ").cx);
     ShowBidVenueHeader();
     place(m_pAskList.get(), w.bid, w.ask, kLabelAsk0, GetSystemMetrics(SM_CYHSCROLL));
     ShowAskVenueHeader();

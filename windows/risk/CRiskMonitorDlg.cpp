@@ -2,7 +2,6 @@
 // the filter strip, the layout and saving on destroy.
 
 #include "windows/risk/CRiskMonitorDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,8 +159,6 @@ BOOL CRiskMonitorDlg::PreTranslateMessage(MSG* msg)
 BOOL CRiskMonitorDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
 
     COLORREF background = RGB(255, 255, 255);
     if (SessionSettings())

@@ -1,5 +1,4 @@
 #include "windows/scanners/CCrossLockDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <mutex>
 
@@ -65,8 +64,6 @@ void CCrossLockDlg::ReadColors()
 BOOL CCrossLockDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     ReadColors();
     m_pList = std::make_unique<CCrossLockList>(this);
     m_pList->Init(kListId, this, TRUE, TRUE, kCrossLockRowLimit);
@@ -194,19 +191,16 @@ void CCrossLockDlg::OnSize(UINT type, int cx, int cy)
         std::lock_guard hold(m_lock);
         m_pList->MoveWindow(layout.list, TRUE);
         m_pList->RecalcColumnWidths(0);
-        if (layout.scaleFont) {
-            // Narrow windows keep the last font; wider ones scale it with the width.
-            m_pList->SetListFont(layout.fontHeight);
-            m_pList->SetRowHeight(layout.fontHeight);
-            m_headerFont.DeleteObject();
-            m_headerFont.CreateFont(layout.fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
-            int x = 7;
-            for (size_t i = 0; i < m_headers.size(); ++i) {
-                const int width = m_pList->m_pColWidths[i];
-                m_headers[i]->MoveWindow(x, layout.headerTop, width, layout.fontHeight, TRUE);
-                m_headers[i]->SetBoxFontObject(&m_headerFont);
-                x += width;
-            }
+        m_pList->SetListFont(layout.fontHeight);
+        m_pList->SetRowHeight(layout.fontHeight);
+        m_headerFont.DeleteObject();
+        m_headerFont.CreateFont(layout.fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+        int x = 7;
+        for (size_t i = 0; i < m_headers.size(); ++i) {
+            const int width = m_pList->m_pColWidths[i];
+            m_headers[i]->MoveWindow(x, layout.headerTop, width, layout.fontHeight, TRUE);
+            m_headers[i]->SetBoxFontObject(&m_headerFont);
+            x += width;
         }
     }
     m_pList->Redraw();

@@ -1,5 +1,4 @@
 #include "windows/scanners/CHighLowDlg.h"
-#include "platform/ui/TrackSize.h"
 
 #include <cstring>
 #include <mutex>
@@ -90,8 +89,6 @@ float CHighLowDlg::Spacing() const
 BOOL CHighLowDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    // Sizable, but never narrower than its template: its titles and controls keep their room.
-    KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
     m_pHighs = std::make_unique<CHighLowList>(this);
     m_pLows = std::make_unique<CHighLowList>(this);

@@ -49,7 +49,7 @@ TEST_F(OrdersWindowsTest, ViewsEnableTheButtonsAndPlaceTheirLabels)
     window->GetList(OrdersListKind::Orders)->GetWindowRect(&list);
     window->ScreenToClient(&list);
     const int labels[] = {1113, 1109, 1110, 1111, 1114, 1115, 1123};
-    const int offsets[] = {2, 32, 82, 157, 177, 227, 302};
+    const int offsets[] = {2, 32, 82, 157, 183, 233, 308};
     for (size_t i = 0; i < 7; ++i) {
         CWnd* label = window->GetDlgItem(labels[i]);
         ASSERT_TRUE(label->IsWindowVisible()) << labels[i];

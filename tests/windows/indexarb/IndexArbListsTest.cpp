@@ -168,8 +168,8 @@ TEST_F(IndexArbListsTest, TheHeadsSitAboveTheShownListAndTheTickerHeadFollowsThe
 {
     const RECT list = ClientRectOf(*m_w, CIndexArbDlg::kOpenListId);
     ASSERT_TRUE(WaitFor([&] { return LabelShown(1184); }, 5000)) << "the Done view's heads";
-    // The open list's Symbol column follows 55 + 90 + 60 + 45 + 45 + 45 pixels of columns.
-    EXPECT_TRUE(WaitFor([&] { return LabelRect(1187).left == list.left + 342; }, 5000));
+    // The open list's Symbol column follows 55 + 90 + 60 + 45 + 45 + 55 pixels of columns.
+    EXPECT_TRUE(WaitFor([&] { return LabelRect(1187).left == list.left + 352; }, 5000));
     EXPECT_EQ(LabelRect(1187).top, list.top - 16);
     EXPECT_EQ(LabelRect(1184).left, list.left + 2);
     EXPECT_FALSE(LabelShown(1206)) << "a net exposure head";
@@ -183,7 +183,7 @@ TEST_F(IndexArbListsTest, TheHeadsSitAboveTheShownListAndTheTickerHeadFollowsThe
     EXPECT_TRUE(LabelShown(1187));
 
     m_w->SendMessage(WM_COMMAND, kBtnDone, 0);
-    EXPECT_TRUE(WaitFor([&] { return LabelRect(1187).left == list.left + 342 && !LabelShown(1206); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return LabelRect(1187).left == list.left + 352 && !LabelShown(1206); }, 5000));
 }
 
 TEST_F(IndexArbListsTest, SelectedRowsAreBlueAndKeepTheirSideColours)

@@ -148,7 +148,7 @@ TEST_F(CrossLockWindow, ColoursAreCopiedAtOpenAndByRefresh)
     EXPECT_EQ(Row(w, 0).m_crText, 0x778899u);
 }
 
-TEST_F(CrossLockWindow, FontFollowsTheWidthAboveThreeHundredFiftyPixels)
+TEST_F(CrossLockWindow, FontFollowsTheWidthDownToThreeHundredFiftyPixels)
 {
     CCrossLockDlg* w = OpenCrossed();
     ASSERT_NE(w, nullptr);
@@ -160,7 +160,9 @@ TEST_F(CrossLockWindow, FontFollowsTheWidthAboveThreeHundredFiftyPixels)
     EXPECT_EQ(header.bottom - header.top, 20);
     EXPECT_EQ(header.right - header.left, 85) << "the Bid column's width: max(85, 0.22 x 386)";
     w->SendMessage(WM_SIZE, 0, MAKELPARAM(300, 300));
-    EXPECT_EQ(Row(w, 0).m_nHeight, 20) << "a narrow window keeps the last font";
+    EXPECT_EQ(Row(w, 0).m_nHeight, 17) << "a narrow window takes 350 pixels' font, not the last one";
+    w->GetHeader(2)->GetWindowRect(&header);
+    EXPECT_EQ(header.bottom - header.top, 17);
     w->SendMessage(WM_SIZE, 0, MAKELPARAM(500, 300));
     EXPECT_EQ(Row(w, 0).m_nHeight, 25);
 }

@@ -97,7 +97,7 @@ std::array<int, kExecutionColumns> ExecutionColumnWidths(int width)
             at(50, 0.11), at(50, 0.09), at(50, 0.075), at(100, 0.185)};
 }
 
-EXECUTIONS_LAYOUT LayoutExecutions(int width, int height, bool captionShown, bool firstLayout)
+EXECUTIONS_LAYOUT LayoutExecutions(int width, int height, bool captionShown)
 {
     EXECUTIONS_LAYOUT l;
     const int margin = captionShown ? 2 : 7;
@@ -106,12 +106,9 @@ EXECUTIONS_LAYOUT LayoutExecutions(int width, int height, bool captionShown, boo
     const int top = margin + l.headerHeight + 7;
     l.list = RECT{7, top, 7 + width - 14, top + height - top - 7};
     l.headerTop = margin + 7;
-    l.rescale = width > 500 || firstLayout;
-    if (l.rescale) {
-        l.listFontHeight = scaled > 15 ? scaled : 15;
-        l.rowHeight = scaled > 20 ? scaled : 20;
-        const int header = static_cast<int>(0.0275 * width);
-        l.headerFontHeight = header > 14 ? header : 14;
-    }
+    l.listFontHeight = scaled > 15 ? scaled : 15;
+    l.rowHeight = scaled > 20 ? scaled : 20;
+    const int header = static_cast<int>(0.0275 * width);
+    l.headerFontHeight = header > 14 ? header : 14;
     return l;
 }

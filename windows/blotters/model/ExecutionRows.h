@@ -48,11 +48,11 @@ std::array<int, kExecutionColumns> ExecutionColumnWidths(int width);
 struct EXECUTIONS_LAYOUT {
     int headerHeight = 0;
     RECT list{};
-    // Only when rescaling (wider than 500 pixels, or the first layout):
-    bool rescale = false;
+    // The faces follow the width, down to their floors (reached at 500 pixels and below), so a window
+    // shrunk back shows the faces it had at that width.
     int listFontHeight = 0;
     int rowHeight = 0;
     int headerFontHeight = 0;
     int headerTop = 0;
 };
-EXECUTIONS_LAYOUT LayoutExecutions(int width, int height, bool captionShown, bool firstLayout);
+EXECUTIONS_LAYOUT LayoutExecutions(int width, int height, bool captionShown);

@@ -9,7 +9,7 @@
 
 const ORDERS_WINDOW_COLUMN kOrderColumnTable[kOrdersWindowOrderColumns] = {
     {"Side", 1113, 30, false},   {"Symbol", 1109, 50, true}, {"Ref", 1110, 75, false},
-    {"Status", 1111, 20, false}, {"Quantity", 1114, 50, false}, {"Price", 1115, 75, false},
+    {"Status", 1111, 26, false}, {"Quantity", 1114, 50, false}, {"Price", 1115, 75, false},
     {"Market", 1123, 40, false},
 };
 const ORDERS_WINDOW_COLUMN kPositionColumnTable[kOrdersWindowPositionColumns] = {

@@ -5,7 +5,7 @@
 
 std::string_view WidestCellText(std::string_view title)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 31> kWidest = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kWidest = {{
         {"Last", "999.99"},
         {"Bid", "999.99"},
         {"Ask", "999.99"},
@@ -20,6 +20,12 @@ std::string_view WidestCellText(std::string_view title)
         {"Time", "16:20:25"},
         {"Symbol", "GOOGL"},
         {"Series", "MSFT JAN09 32.5"},
+        // An order's or a position's side: "COVER" is the widest of the sides and "Closed".
+        {"Side", "COVER"},
+        // A halt and its reason; the previous status is the status and the reason together.
+        {"Prev Status", "Trading Halt - News dissemination"},
+        {"Curr Status", "No open/no resume"},
+        {"Halt Condition", "News dissemination"},
         // The trader view's pages: sizes and prices of orders and positions, money to the cent.
         {"Exec Size", "99,999"},
         {"Exec Price", "999.99"},

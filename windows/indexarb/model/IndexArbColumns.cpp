@@ -134,7 +134,7 @@ constexpr INDEX_ARB_COLUMN kOpenTable[] = {
     {"Trade_Time", 1120, 60, 1, N, N, OrderTime, 0},
     {"Order_Side", 1186, 45, 1, B, S, OrderSide, 0},
     {"Requested", 1114, 45, 1, N, N, OrderRequested, 0},
-    {"Pct_Remain", 1431, 45, 1, N, N, OrderPctRemain, 0},
+    {"Pct_Remain", 1431, 55, 1, N, N, OrderPctRemain, 0},
     {"Symbol", 1187, 60, 1, B, S, OrderSymbol, 0},
     {"Exec_Price", 1190, 80, 1, N, N, OrderExecPrice, 0},
     {"Slippage", 1216, 120, 1, N, N, OrderSlippage, 0},

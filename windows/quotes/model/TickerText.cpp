@@ -1,5 +1,6 @@
 #include "windows/quotes/model/TickerText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -120,7 +121,8 @@ bool TickerRowText(const CMessage& record, int64_t time, COLORREF textColor, std
 TickerFontSize ScaleTickerFont(int clientWidth)
 {
     const float w = static_cast<float>(clientWidth);
-    return {static_cast<int>(std::ceil(w / 95.0f)), static_cast<int>(std::ceil(2.0f * w / 95.0f))};
+    return {std::max(kLeastTickerFont.width, static_cast<int>(std::ceil(w / 95.0f))),
+            std::max(kLeastTickerFont.height, static_cast<int>(std::ceil(2.0f * w / 95.0f)))};
 }
 
 std::vector<std::string> WrapAdminLine(const std::string& line, int& count, std::string& firstPiece, int wrapWidth)

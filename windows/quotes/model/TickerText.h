@@ -25,11 +25,13 @@ std::string TickerClockText(int64_t time);
 // the row's own colour (used by text rows) and `time` the row's stamp. False for any other type.
 bool TickerRowText(const CMessage& record, int64_t time, COLORREF textColor, std::string& text, COLORREF& color);
 
-// Font cell for a client width: about 95 average characters across (single precision, rounded up).
+// Font cell for a client width: about 95 average characters across (single precision, rounded up), never
+// below kLeastTickerFont: a narrow ticker scrolls more text rather than shrink it past reading.
 struct TickerFontSize {
     int width;
     int height;
 };
+constexpr TickerFontSize kLeastTickerFont{6, 11};
 TickerFontSize ScaleTickerFont(int clientWidth);
 
 // Splits an administrative line (time stamp, blank, text) into the list-box lines of one message.

@@ -65,9 +65,9 @@ CROSS_LOCK_LAYOUT CrossLockLayout(int clientWidth, int clientHeight, bool captio
 {
     CROSS_LOCK_LAYOUT out{};
     out.headerTop = captionShown ? 2 : 7;
-    out.fontHeight = static_cast<int>(clientWidth * 0.05);
+    // The face depends on the width alone: a window shrunk back shows the face it had at that width.
+    out.fontHeight = static_cast<int>(std::max(clientWidth, kCrossLockScaleFromWidth) * 0.05);
     const int top = out.headerTop + out.fontHeight + 3;
     out.list = RECT{7, top, 7 + (clientWidth - 14), top + (clientHeight - top - 7)};
-    out.scaleFont = clientWidth > kCrossLockScaleFromWidth;
     return out;
 }

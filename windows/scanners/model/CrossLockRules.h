@@ -13,7 +13,7 @@ struct CMsgCrossed;
 
 // The list keeps this many rows.
 constexpr int kCrossLockRowLimit = 100;
-// Above this client width the list's font follows the width.
+// Above this client width the list's font follows the width; narrower windows keep this width's font.
 constexpr int kCrossLockScaleFromWidth = 350;
 
 // Crossed (ask below bid) or locked (ask equal to bid): the record makes a row; otherwise it only
@@ -34,8 +34,7 @@ std::array<int, 5> CrossLockColumnWidths(int listWidth);
 
 struct CROSS_LOCK_LAYOUT {
     RECT list;        // in the client area
-    int fontHeight;   // trunc(client width x 0.05): the list's rows and the header boxes
+    int fontHeight;   // trunc(client width x 0.05), at least kCrossLockScaleFromWidth's: rows and header boxes
     int headerTop;    // 2 with the caption bar, 7 without
-    bool scaleFont;   // only above kCrossLockScaleFromWidth
 };
 CROSS_LOCK_LAYOUT CrossLockLayout(int clientWidth, int clientHeight, bool captionShown);

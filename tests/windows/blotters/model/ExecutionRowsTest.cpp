@@ -119,14 +119,7 @@ TEST(ExecutionRowsModel, CellsAndClipboardText)
 
 TEST(ExecutionRowsModel, LayoutRescalesOnlyAboveFiveHundredPixelsOrAtTheFirstLayout)
 {
-    struct Case {
-        int width;
-        bool first, rescale;
-    };
-    for (const Case& c : {Case{400, true, true}, Case{400, false, false}, Case{500, false, false}, Case{501, false, true}})
-        EXPECT_EQ(LayoutExecutions(c.width, 300, true, c.first).rescale, c.rescale) << c.width << c.first;
-
-    const EXECUTIONS_LAYOUT wide = LayoutExecutions(1000, 400, false, false);
+    const EXECUTIONS_LAYOUT wide = LayoutExecutions(1000, 400, false);
     EXPECT_EQ(wide.headerHeight, 30);
     EXPECT_EQ(wide.list.top, 7 + 30 + 7);
     EXPECT_EQ(wide.list.left, 7);
@@ -134,10 +127,13 @@ TEST(ExecutionRowsModel, LayoutRescalesOnlyAboveFiveHundredPixelsOrAtTheFirstLay
     EXPECT_EQ(wide.list.bottom, 400 - 7);
     EXPECT_EQ(wide.rowHeight, 30);
     EXPECT_EQ(wide.headerFontHeight, 27);
-    const EXECUTIONS_LAYOUT narrow = LayoutExecutions(300, 200, true, true);
-    EXPECT_EQ(narrow.headerHeight, 14);
-    EXPECT_EQ(narrow.listFontHeight, 15);
-    EXPECT_EQ(narrow.rowHeight, 20);
+    // At 500 pixels and below the faces are their floors, whatever width came before.
+    for (const int width : {500, 400, 300}) {
+        const EXECUTIONS_LAYOUT narrow = LayoutExecutions(width, 200, true);
+        EXPECT_EQ(narrow.listFontHeight, 15) << width;
+        EXPECT_EQ(narrow.rowHeight, 20) << width;
+        EXPECT_EQ(narrow.headerFontHeight, 14) << width;
+    }
 
     const std::array<int, kExecutionColumns> floors = {55, 50, 20, 73, 40, 50, 50, 50, 100};
     EXPECT_EQ(ExecutionColumnWidths(100), floors);

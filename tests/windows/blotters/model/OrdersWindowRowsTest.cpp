@@ -154,7 +154,7 @@ TEST(OrdersWindowRows, CancelsNameTheirOrders)
 
 TEST(OrdersWindowRows, LabelPositions)
 {
-    EXPECT_EQ(ColumnLabelPositions(kOrderColumnTable, kOrdersWindowOrderColumns, 0), (std::vector<int>{2, 32, 82, 157, 177, 227, 302}));
+    EXPECT_EQ(ColumnLabelPositions(kOrderColumnTable, kOrdersWindowOrderColumns, 0), (std::vector<int>{2, 32, 82, 157, 183, 233, 308}));
     EXPECT_STREQ(kBlotterColumnTable[3].name, "Thermo");
 }
 

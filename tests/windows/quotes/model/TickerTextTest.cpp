@@ -87,11 +87,11 @@ TEST(TickerRowText, EachRecordKindHasItsTextAndColour)
     EXPECT_FALSE(TickerRowText(other, 0, 0, none, c));
 }
 
-TEST(TickerFont, ScalesWithTheWidth)
+TEST(TickerFont, ScalesWithTheWidthDownToAFaceThatReads)
 {
     struct Case {
         int width, cx, cy;
-    } cases[] = {{950, 10, 20}, {951, 11, 21}, {95, 1, 2}, {0, 0, 0}};
+    } cases[] = {{950, 10, 20}, {951, 11, 21}, {523, 6, 12}, {475, 6, 11}, {388, 6, 11}, {95, 6, 11}, {0, 6, 11}};
     for (const Case& c : cases) {
         const TickerFontSize size = ScaleTickerFont(c.width);
         EXPECT_EQ(size.width, c.cx) << c.width;

@@ -109,16 +109,18 @@ TEST(CrossLockRules, ColumnWidthsAndLayout)
     const CROSS_LOCK_LAYOUT wide = CrossLockLayout(400, 300, true);
     EXPECT_EQ(wide.fontHeight, 20);
     EXPECT_EQ(wide.headerTop, 2);
-    EXPECT_TRUE(wide.scaleFont);
     EXPECT_EQ(wide.list.left, 7);
     EXPECT_EQ(wide.list.top, 25);
     EXPECT_EQ(wide.list.right - wide.list.left, 386);
     EXPECT_EQ(wide.list.bottom - wide.list.top, 300 - 25 - 7);
 
-    const CROSS_LOCK_LAYOUT narrow = CrossLockLayout(350, 300, false);
-    EXPECT_FALSE(narrow.scaleFont) << "350 pixels keep the last font";
-    EXPECT_EQ(narrow.headerTop, 7);
-    EXPECT_EQ(narrow.list.top, 7 + 17 + 3);
+    // At 350 pixels and below the face is 350's, whatever width came before.
+    for (const int width : {350, 300, 120}) {
+        const CROSS_LOCK_LAYOUT narrow = CrossLockLayout(width, 300, false);
+        EXPECT_EQ(narrow.fontHeight, 17) << width;
+        EXPECT_EQ(narrow.headerTop, 7);
+        EXPECT_EQ(narrow.list.top, 7 + 17 + 3) << width;
+    }
 }
 
 TEST(HighLowRules, ListAndPriceOfARecord)
