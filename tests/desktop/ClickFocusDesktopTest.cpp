@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ protected:
         m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     }
     std::vector<CMsgCancel> Cancels() { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    // The box of the Level 2 window's next order: a window shown since `before` over the window's columns
+    // (across its bottom, its top or above it).
+    bool BoxOver(const DesktopWindow& level2, const std::set<unsigned long>& before, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (DesktopWindow w : m_run.Windows("", true))
+                if (!before.count(w.id) && w.x < level2.x + level2.width && level2.x < w.x + w.width)
+                    return out = w, true;
+            return false;
+        });
+    }
     // The window at a place of the stored layout.
     bool WindowAt(int x, int y, DesktopWindow& out)
     {
@@ -85,8 +97,12 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             const size_t sent = Orders().size();
             m_run.Keys("shift+9");
             ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > sent; })) << "Shift+9 sent no order";
-            if (boxUp)
+            DesktopWindow box;
+            if (boxUp) {
+                const std::set<unsigned long> before = Shown();
                 m_run.Keys("shift+q");
+                ASSERT_TRUE(BoxOver(level2, before, box)) << "Shift+Q showed no order box";
+            }
             // A click into the blotter's rows, and at once its keys: Left ("Move Down #1") selects a working
             // order, "\" ("Cancel Selected Order") cancels it. In the Level 2 window "\" would cancel the
             // symbol's orders.
@@ -97,7 +113,11 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
             EXPECT_EQ(m_run.CountLog("<Cancel Symbol Orders>"), 0u) << "the cancel key reached the Level 2 window";
+            // The box goes with the Level 2 window's keyboard.
             if (boxUp)
-                m_run.Keys("Escape");
+                EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+                    DesktopWindow now = box;
+                    return !m_run.Geometry(now);
+                })) << "the order box stayed up after the click took the keyboard";
         }
 }
