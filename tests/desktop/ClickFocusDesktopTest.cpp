@@ -114,10 +114,11 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
             EXPECT_EQ(m_run.CountLog("<Cancel Symbol Orders>"), 0u) << "the cancel key reached the Level 2 window";
             // The box goes with the Level 2 window's keyboard.
-            if (boxUp)
+            if (boxUp) {
                 EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
                     DesktopWindow now = box;
                     return !m_run.Geometry(now);
                 })) << "the order box stayed up after the click took the keyboard";
+            }
         }
 }
