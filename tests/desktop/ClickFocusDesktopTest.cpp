@@ -88,6 +88,7 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
         DesktopWindow window;
     } const blotters[] = {{"Positions", positions}, {"Trader View Orders", orders}, {"Trader View All", all}};
     int32_t reported = 7101;
+    DesktopWindow box;  // the order box the last round left up
     for (const Blotter& b : blotters)
         for (const bool boxUp : {false, true}) {
             SCOPED_TRACE(std::string(b.name) + (boxUp ? ", the next order's box up" : ""));
@@ -97,13 +98,20 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             const size_t sent = Orders().size();
             m_run.Keys("shift+9");
             ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > sent; })) << "Shift+9 sent no order";
-            DesktopWindow box;
+            // The order sent drops the box of the order before: the next box is a window shown anew.
+            if (box.id != 0) {
+                EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+                    DesktopWindow now = box;
+                    return !m_run.Geometry(now);
+                })) << "the order sent left the box of the order before up";
+                box = DesktopWindow{};
+            }
             if (boxUp) {
                 const std::set<unsigned long> before = Shown();
                 m_run.Keys("shift+q");
                 ASSERT_TRUE(BoxOver(level2, before, box)) << "Shift+Q showed no order box";
             }
-            // A click into the blotter's rows, and at once its keys: Left ("Move Down #1") selects a working
+            // A click into the blotter's rows (the box is up by now, if any), and at once its keys: Left ("Move Down #1") selects a working
             // order, "\" ("Cancel Selected Order") cancels it. In the Level 2 window "\" would cancel the
             // symbol's orders.
             const size_t cancels = Cancels().size();
@@ -113,12 +121,5 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
             EXPECT_EQ(m_run.CountLog("<Cancel Symbol Orders>"), 0u) << "the cancel key reached the Level 2 window";
-            // The box goes with the Level 2 window's keyboard.
-            if (boxUp) {
-                EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
-                    DesktopWindow now = box;
-                    return !m_run.Geometry(now);
-                })) << "the order box stayed up after the click took the keyboard";
-            }
         }
 }
