@@ -95,6 +95,7 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             ReportWorkingOrder(reported++);
             // Shift+9, SDOT Limit Buy, in the Level 2 window; Shift+Q opens the box of a venue order.
             m_run.ClickIn(level2, 200, 300);
+            EXPECT_TRUE(m_run.WaitFocus(level2)) << "the click left the keyboard where it was";
             const size_t sent = Orders().size();
             m_run.Keys("shift+9");
             ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > sent; })) << "Shift+9 sent no order";
