@@ -295,7 +295,12 @@ struct CLICK_CLAIM {
 };
 CLICK_CLAIM g_click;
 
-// A press on a top-level window of ours (not a menu, a drop-down list or a tip) that is not the active one.
+// A press on a top-level window of ours (not a menu, a drop-down list or a tip) that is not the active one
+// asks the display for the keyboard itself. The toolkit asks when it reads the press from the display, but
+// it compares with the window it believes active then: when the focus change of an earlier click waits in
+// the same batch of display events, it believes the window clicked now still active and asks nothing, and
+// the keyboard stays with the window clicked before. Asking again for a window about to get the keyboard
+// changes nothing.
 void NoteClick(QObject* obj)
 {
     if (!obj->isWidgetType())
@@ -307,6 +312,8 @@ void NoteClick(QObject* obj)
     g_click = CLICK_CLAIM{top, QApplication::activeWindow(), std::chrono::steady_clock::now()};
     g_handover.window = top;
     g_handover.since = g_click.at;
+    if (!(top->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint)))
+        top->activateWindow();
 }
 
 }  // namespace

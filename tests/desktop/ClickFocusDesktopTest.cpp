@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ protected:
         m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     }
     std::vector<CMsgCancel> Cancels() { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    // The box of the Level 2 window's next order: a window shown since `before` over the window's columns
+    // (across its bottom, its top or above it).
+    bool BoxOver(const DesktopWindow& level2, const std::set<unsigned long>& before, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (DesktopWindow w : m_run.Windows("", true))
+                if (!before.count(w.id) && w.x < level2.x + level2.width && level2.x < w.x + w.width)
+                    return out = w, true;
+            return false;
+        });
+    }
     // The window at a place of the stored layout.
     bool WindowAt(int x, int y, DesktopWindow& out)
     {
@@ -76,18 +88,31 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
         DesktopWindow window;
     } const blotters[] = {{"Positions", positions}, {"Trader View Orders", orders}, {"Trader View All", all}};
     int32_t reported = 7101;
+    DesktopWindow box;  // the order box the last round left up
     for (const Blotter& b : blotters)
         for (const bool boxUp : {false, true}) {
             SCOPED_TRACE(std::string(b.name) + (boxUp ? ", the next order's box up" : ""));
             ReportWorkingOrder(reported++);
             // Shift+9, SDOT Limit Buy, in the Level 2 window; Shift+Q opens the box of a venue order.
             m_run.ClickIn(level2, 200, 300);
+            EXPECT_TRUE(m_run.WaitFocus(level2)) << "the click left the keyboard where it was";
             const size_t sent = Orders().size();
             m_run.Keys("shift+9");
             ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > sent; })) << "Shift+9 sent no order";
-            if (boxUp)
+            // The order sent drops the box of the order before: the next box is a window shown anew.
+            if (box.id != 0) {
+                EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+                    DesktopWindow now = box;
+                    return !m_run.Geometry(now);
+                })) << "the order sent left the box of the order before up";
+                box = DesktopWindow{};
+            }
+            if (boxUp) {
+                const std::set<unsigned long> before = Shown();
                 m_run.Keys("shift+q");
-            // A click into the blotter's rows, and at once its keys: Left ("Move Down #1") selects a working
+                ASSERT_TRUE(BoxOver(level2, before, box)) << "Shift+Q showed no order box";
+            }
+            // A click into the blotter's rows (the box is up by now, if any), and at once its keys: Left ("Move Down #1") selects a working
             // order, "\" ("Cancel Selected Order") cancels it. In the Level 2 window "\" would cancel the
             // symbol's orders.
             const size_t cancels = Cancels().size();
@@ -97,7 +122,5 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
             EXPECT_EQ(m_run.CountLog("<Cancel Symbol Orders>"), 0u) << "the cancel key reached the Level 2 window";
-            if (boxUp)
-                m_run.Keys("Escape");
         }
 }

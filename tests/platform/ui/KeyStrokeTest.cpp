@@ -257,6 +257,20 @@ TEST(KeyRouting, TypedCharactersMeetTheWindowsPreTranslationBeforeTheControl)
     ResetKeyState();
 }
 
+// Waits (bounded) until the window is the active one.
+bool BecomesActive(CWnd& w)
+{
+    for (int i = 0; i < 400 && QApplication::activeWindow() != w.GetWidget(); ++i)
+        UiThread::Pump(5);
+    return QApplication::activeWindow() == w.GetWidget();
+}
+
+bool Activate(CWnd& w)
+{
+    w.SetFocus();
+    return BecomesActive(w);
+}
+
 // Keys typed ahead of a move of the keyboard to another window (Tab to the next Level 2 window, then an
 // order key) reach the window the program moved it to, though the display still names the old one;
 // once the display has moved its focus, or the trader clicks, keys go where the display says again.
@@ -266,12 +280,6 @@ TEST(KeyRouting, KeysTypedAheadOfAMoveToAnotherWindowReachThatWindow)
     KeyWnd from, to;
     ASSERT_TRUE(from.CreateEx(0, "from", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0));
     ASSERT_TRUE(to.CreateEx(0, "to", WS_OVERLAPPED | WS_VISIBLE, RECT{200, 0, 300, 60}, nullptr, 0));
-    const auto activate = [](CWnd& w) {
-        w.SetFocus();
-        for (int i = 0; i < 200 && QApplication::activeWindow() != w.GetWidget(); ++i)
-            UiThread::Pump(5);
-        return QApplication::activeWindow() == w.GetWidget();
-    };
     // What the display delivers: the key goes to the window it thinks has the focus.
     const auto typeInto = [](CWnd& w, int key, unsigned x11, const char* text) {
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -279,15 +287,15 @@ TEST(KeyRouting, KeysTypedAheadOfAMoveToAnotherWindowReachThatWindow)
             QApplication::sendEvent(w.GetWidget(), &ev);
         }
     };
-    ASSERT_TRUE(activate(from));
+    ASSERT_TRUE(Activate(from));
 
     to.SetFocus();  // the display has not yet moved its focus
     typeInto(from, Qt::Key_A, kX11A, "a");
     EXPECT_EQ(from.keyDowns, 0) << "a key typed ahead stayed in the window the keyboard left";
     EXPECT_EQ(to.keyDowns, 1);
 
-    ASSERT_TRUE(activate(to));
-    ASSERT_TRUE(activate(from));
+    ASSERT_TRUE(Activate(to));
+    ASSERT_TRUE(Activate(from));
     typeInto(from, Qt::Key_A, kX11A, "a");
     EXPECT_EQ(from.keyDowns, 1) << "once the display moved its focus, keys go where it says";
 
@@ -304,13 +312,38 @@ TEST(KeyRouting, KeysTypedAheadOfAMoveToAnotherWindowReachThatWindow)
     // Handed over, a key meets the control that holds the focus there: a field takes the character.
     CEdit field;
     ASSERT_TRUE(field.CreateEx(0, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 80, 20}, &to, 7));
-    ASSERT_TRUE(activate(to));
+    ASSERT_TRUE(Activate(to));
     field.SetFocus();
-    ASSERT_TRUE(activate(from));
+    ASSERT_TRUE(Activate(from));
     to.SetFocus();
     typeInto(from, Qt::Key_A, kX11A, "a");
     EXPECT_EQ(field.GetWindowText(), "a") << "the key typed ahead did not reach the field that has the focus";
     EXPECT_EQ(from.keyDowns, 2);
+    ResetKeyState();
+}
+
+// A press on a window that is not the active one gives it the keyboard, whether it lands on the window
+// or on one of its controls, and whatever the display's own handling of the press did (this platform
+// does nothing): the toolkit's own request can be skipped when the focus change of the click before is
+// still on its way.
+TEST(KeyRouting, APressOnAWindowThatIsNotActiveGivesItTheKeyboard)
+{
+    EnsureUiApplication();
+    KeyWnd from, to;
+    ASSERT_TRUE(from.CreateEx(0, "from", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0));
+    ASSERT_TRUE(to.CreateEx(0, "to", WS_OVERLAPPED | WS_VISIBLE, RECT{200, 0, 300, 60}, nullptr, 0));
+    CEdit field;
+    ASSERT_TRUE(field.CreateEx(0, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 80, 20}, &to, 7));
+    for (QWidget* pressed : {to.GetWidget(), field.GetWidget()}) {
+        SCOPED_TRACE(pressed == field.GetWidget() ? "on a control" : "on the window");
+        ASSERT_TRUE(Activate(from));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, QPointF(5, 5), pressed->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pressed, &ev);
+        }
+        EXPECT_TRUE(BecomesActive(to)) << "the window pressed did not get the keyboard";
+    }
     ResetKeyState();
 }
 
