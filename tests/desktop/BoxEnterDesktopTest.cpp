@@ -80,32 +80,48 @@ TEST_F(BoxEnterDesktopTest, TheEnterForTheBoxOverOrderUpdateClosesItAndReachesNo
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !FirstRowListsABuy(view); })) << "the done order stays listed";
 
-    // The trader puts the keyboard in the Level 2 window: a symbol typed into its box and Enter.
-    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
-        << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == level2.id; }, 10000));
+    // Enter as soon as the box is on the display, before the program can have moved the keyboard to it,
+    // and once it is painted.
+    struct Round {
+        const char* name;
+        const char* symbol;
+        const char* caption;  // the Level 2 window's, once it shows the symbol
+        bool painted;
+    } const rounds[] = {{"Enter as the box maps", "msft", "MSFT - ", false},
+                        {"Enter once the box is painted", "ibm", "IBM - ", true}};
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        // The trader puts the keyboard in the Level 2 window: a symbol typed into its box and Enter.
+        ASSERT_TRUE(m_run.EnterText(level2, 40, 12, round.symbol, [&] {
+            return m_run.WindowName(level2).rfind(round.caption, 0) == 0;
+        })) << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == level2.id; }, 10000));
+        const size_t commands = m_run.CountLog("Command: <");
+        const size_t requests = OrderRequests();
 
-    // The ticket's button (dialog units 59,103), clicked as a hand does: the refusal box shows over it.
-    DesktopWindow box;
-    ASSERT_TRUE(m_run.Retry("the ticket's button", [&] {
+        // The ticket's button (dialog units 59,103), clicked as a hand does: the refusal box shows over it.
         const std::set<unsigned long> before = Shown();
         m_run.Geometry(ticket);
         m_run.Click(ticket.x + DluX(59), ticket.y + DluY(103));
-        WaitNewWindow(before, box);
-    }, [&] { return box.id != 0; })) << "the ticket showed no box";
-    EXPECT_EQ(m_run.WindowName(box), "Corvantis Pro");
-    const size_t commands = m_run.CountLog("Command: <");
-    const size_t requests = OrderRequests();
-
-    // Enter as soon as the box shows, to whichever window the display gives the keys.
-    m_run.WaitPainted(box);
-    m_run.Keys("Return");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(box.id); }, 10000)) << "Enter left the box up";
-    // A click after the Enter is handled after it: once the Level 2 window has the keyboard again, every
-    // window has seen the Enter.
-    m_run.ClickIn(level2, 40, 12);
-    m_run.WaitSettled(1000, 10000);
-    EXPECT_EQ(m_run.CountLog("Command: <"), commands) << "the box's Enter ran a command";
-    EXPECT_EQ(OrderRequests(), requests) << "the box's Enter sent an order, a cancel or a replace";
+        DesktopWindow box;
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+            for (unsigned long id : Shown())
+                if (!before.count(id))
+                    return box.id = id, true;
+            return false;
+        })) << "the ticket showed no box";
+        if (round.painted) {
+            EXPECT_EQ(m_run.WindowName(box), "Corvantis Pro");
+            m_run.WaitPainted(box);
+        }
+        m_run.Keys("Return");
+        // A click after the Enter is handled after it: once the Level 2 window has the keyboard again,
+        // every window has seen the Enter.
+        m_run.ClickIn(level2, 40, 12);
+        m_run.WaitSettled(1000, 10000);
+        ASSERT_EQ(Shown(), before) << "Enter left the box up";
+        EXPECT_EQ(m_run.CountLog("Command: <"), commands) << "the box's Enter ran a command";
+        EXPECT_EQ(OrderRequests(), requests) << "the box's Enter sent an order, a cancel or a replace";
+    }
     ASSERT_TRUE(m_run.CloseProgram());
 }
