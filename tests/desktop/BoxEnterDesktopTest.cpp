@@ -19,16 +19,6 @@ constexpr int32_t kServerId = 7301;
 
 class BoxEnterDesktopTest : public DesktopFixture {
 protected:
-    // The window at a place of the stored layout.
-    bool WindowAt(int x, int y, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (DesktopWindow w : m_run.Windows("", true))
-                if (m_run.Geometry(w) && w.x == x && w.y == y)
-                    return out = w, true;
-            return false;
-        });
-    }
     // Whether the Orders page lists a buy in its first row: the row's Side cell is green.
     bool FirstRowListsABuy(const DesktopWindow& view) { return HasColour(view.x + 145, view.y + 116, 60, 18, 0x008000); }
     // Requests that act on orders and reached the server: new orders, cancels and replaces.

@@ -24,16 +24,6 @@ protected:
         m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     }
     std::vector<CMsgCancel> Cancels() { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
-    // The window at a place of the stored layout.
-    bool WindowAt(int x, int y, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (DesktopWindow w : m_run.Windows("", true))
-                if (m_run.Geometry(w) && w.x == x && w.y == y)
-                    return out = w, true;
-            return false;
-        });
-    }
 };
 
 }  // namespace
