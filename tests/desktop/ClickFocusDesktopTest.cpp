@@ -36,16 +36,6 @@ protected:
             return false;
         });
     }
-    // The window at a place of the stored layout.
-    bool WindowAt(int x, int y, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (DesktopWindow w : m_run.Windows("", true))
-                if (m_run.Geometry(w) && w.x == x && w.y == y)
-                    return out = w, true;
-            return false;
-        });
-    }
 };
 
 }  // namespace

@@ -159,6 +159,16 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
     return false;
 }
 
+bool DesktopFixture::WindowAt(int x, int y, DesktopWindow& out)
+{
+    return CDesktopRun::WaitUntil([&] {
+        for (DesktopWindow w : m_run.Windows("", true))
+            if (m_run.Geometry(w) && w.x == x && w.y == y)
+                return out = w, true;
+        return false;
+    });
+}
+
 size_t DesktopFixture::Subscriptions(const std::string& symbol, const std::function<bool(const CMsgSubscribe&)>& match)
 {
     return Received<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE, [&](const CMsgSubscribe& s) {
