@@ -411,17 +411,23 @@ private:
         const QRect ink = QRect(x, t.inkTop, t.width, t.inkBottom - t.inkTop) & shown;
         t.inkLeft = ink.left();
         t.inkRight = ink.left() + ink.width();
-        QRect visible(at, w->size());
+        Judge(t, w, QRect(at, w->size()), ink);
+        texts.push_back(t);
+        return texts.back();
+    }
+
+    // A text in sight (inside `visible` and every parent of its widget) is judged for contrast and what
+    // covers it; one scrolled or cut out of sight is not drawn now.
+    void Judge(SHOWN_TEXT& t, const QWidget* w, QRect visible, const QRect& ink) const
+    {
         for (const QWidget* p = w->parentWidget(); p && p != m_top; p = p->parentWidget())
             visible &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
         if (visible.contains(ink)) {
             t.contrast = Contrast(ink);
             t.coveredBy = CoveredBy(w, ink, &t.hidden);
         } else {
-            t.contrast = -1;  // scrolled out of sight: not drawn now
+            t.contrast = -1;
         }
-        texts.push_back(t);
-        return texts.back();
     }
 
     // How far the most distant pixel of the ink's rows is from their most common colour.
@@ -504,15 +510,7 @@ private:
             t.inkRight = std::min(box.left() + box.width(), left + d.width);
             const QRect ink = QRect(t.inkLeft, t.inkTop, t.inkRight - t.inkLeft, t.inkBottom - t.inkTop);
             // As for a widget's own text: one its window or a parent cuts off is out of sight, not undrawn.
-            QRect visible = QRect(at, w->size()) & m_top->rect();
-            for (const QWidget* p = w->parentWidget(); p && p != m_top; p = p->parentWidget())
-                visible &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
-            if (visible.contains(ink)) {
-                t.contrast = Contrast(ink);
-                t.coveredBy = CoveredBy(w, ink, &t.hidden);
-            } else {
-                t.contrast = -1;
-            }
+            Judge(t, w, QRect(at, w->size()) & m_top->rect(), ink);
             texts.push_back(t);
         }
     }
