@@ -251,6 +251,13 @@ struct KEY_HANDOVER {
 };
 KEY_HANDOVER g_handover;
 
+// Where a key moved to `window` lands: its focused control, or the window itself.
+QWidget* KeyTargetIn(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    return focus && window->isAncestorOf(focus) && focus->isEnabled() ? focus : window;
+}
+
 // The widget a key meant for `receiver` goes to instead, or none.
 QWidget* HandoverTarget(const QWidget* receiver)
 {
@@ -265,8 +272,7 @@ QWidget* HandoverTarget(const QWidget* receiver)
     }
     if (receiver->window() == window)
         return nullptr;
-    QWidget* focus = window->focusWidget();
-    return focus && window->isAncestorOf(focus) && focus->isEnabled() ? focus : window;
+    return KeyTargetIn(window);
 }
 
 // The box that holds the keyboard while it is up (HoldKeysFor).
@@ -282,8 +288,7 @@ QWidget* HolderTarget(const QWidget* receiver)
     }
     if (receiver->window() == box)
         return nullptr;
-    QWidget* focus = box->focusWidget();
-    return focus && box->isAncestorOf(focus) && focus->isEnabled() ? focus : box;
+    return KeyTargetIn(box);
 }
 
 // The last click on a window that was not the active one: the window clicked and the one that had the
