@@ -1,6 +1,7 @@
 #pragma once
-// Dialog data exchange of number fields under the typed-number rule (foundation/TypedNumber.h): a text is
-// taken only as typed, and an edit that dropped a typed key (CEdit::IsTypingRefused) is refused whole.
+// Dialog data exchange of number fields: the edit is a number field (a template's FIELD line, or
+// CEdit::SetNumberField), and the exchange asks it for its number (CEdit::ReadNumber), so a dialog's
+// save takes the typed number or refuses with the field's own words, never a number nobody typed.
 
 #include <string>
 
@@ -8,8 +9,59 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CEdit.h"
 
-// An edit that dropped a typed key shows a number nobody typed: refused whole, and emptied so that the
-// next entry is typed afresh.
+namespace typednumber_detail {
+
+// The field's answer on save. A box whose typed key never showed is emptied as it is refused, so that
+// the next entry is typed afresh.
+inline FIELD_READING Read(CDataExchange* dx, CWnd& control)
+{
+    auto* edit = dynamic_cast<CEdit*>(&control);
+    if (!edit || !edit->NumberField())
+        dx->FailWith("Edit " + std::to_string(control.GetDlgCtrlID()) + " holds no number.");
+    const FIELD_READING read = edit->ReadNumber();
+    if (read.Refused() && edit->IsTypingRefused()) {
+        edit->SetWindowText("");
+        edit->ClearTypingRefused();
+    }
+    return read;
+}
+
+}  // namespace typednumber_detail
+
+// A number setting held in a number field: shown as the plain exchange shows it; on save an empty box
+// is refused with the class library's "Enter a number.", anything else the field refuses with the
+// field's refusal.
+template <class T>
+void DDX_Number(CDataExchange* dx, int id, T& value)
+{
+    if (!dx->m_bSaveAndValidate) {
+        DDX_Text(dx, id, value);
+        return;
+    }
+    CWnd* control = dx->PrepareEditCtrl(id);
+    if (!control)
+        return;
+    const FIELD_READING read = typednumber_detail::Read(dx, *control);
+    if (read.Empty())
+        dx->FailWith("Enter a number.");
+    if (read.Refused())
+        dx->FailWith(read.refusal);
+    value = static_cast<T>(read.value);
+}
+
+// A number field kept as its text: on save an empty box passes, anything else must be taken.
+inline void CheckNumber(CDataExchange* dx, int id)
+{
+    CWnd* control = dx->PrepareEditCtrl(id);
+    if (!control || !dx->m_bSaveAndValidate)
+        return;
+    const FIELD_READING read = typednumber_detail::Read(dx, *control);
+    if (read.Refused())
+        dx->FailWith(read.refusal);
+}
+
+// ---- the older forms, which name the field at the call; callers move to the two above ----
+
 inline void RefuseDroppedTyping(CDataExchange* dx, CWnd& control, const NUMBER_FIELD& field)
 {
     auto* edit = dynamic_cast<CEdit*>(&control);
@@ -20,9 +72,6 @@ inline void RefuseDroppedTyping(CDataExchange* dx, CWnd& control, const NUMBER_F
     dx->FailWith(TypedNumberRefusal(field));
 }
 
-// An amount field under the typed-number rule: shown as the plain exchange shows it; on save a text that
-// is no number is refused with the class library's "Enter a number.", and a number the setting cannot
-// hold as typed (beyond a float, finer than its decimals, outside its range) with the field's range.
 template <class T>
 void DDX_TypedNumber(CDataExchange* dx, int id, T& value, const NUMBER_FIELD& field)
 {
@@ -43,8 +92,6 @@ void DDX_TypedNumber(CDataExchange* dx, int id, T& value, const NUMBER_FIELD& fi
     value = static_cast<T>(read.value);
 }
 
-// A text field that holds a number under the typed-number rule (kept as its text): on save, an empty box
-// passes, anything else must be taken.
 inline void CheckTypedNumber(CDataExchange* dx, int id, const NUMBER_FIELD& field)
 {
     CWnd* control = dx->PrepareEditCtrl(id);

@@ -307,7 +307,9 @@ CHECK Check(std::string_view text, const NUMBER_FIELD& field)
         check.result.status = TYPED_STATUS::NotANumber;
         return check;
     }
-    const long typedDecimals = std::max(0L, -d.exponent);
+    // A price is held to its cents: a float field of cents counts at least a price's two decimals.
+    const long priceDecimals = field.record == NUMBER_RECORD::Float && decimals >= 2 ? 2 : 0;
+    const long typedDecimals = std::max({0L, -d.exponent, priceDecimals});
     if (d.tooLong || typedDecimals > decimals)
         return check;
     // The number at the field's decimals as a whole number; no bound of any field needs more digits.
@@ -391,4 +393,19 @@ std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refus
                     BoundText(check.nearest, check.typedDecimals) + ")";
     }
     return text + ".";
+}
+
+FIELD_READING ReadNumberField(std::string_view text, bool keyDropped, const NUMBER_FIELD& field)
+{
+    FIELD_READING reading;
+    if (keyDropped) {
+        reading.refusal = TypedNumberRefusal(field);
+        return reading;
+    }
+    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+    reading.status = typed.status;
+    reading.value = typed.value;
+    if (reading.Refused())
+        reading.refusal = TypedNumberRefusal(field, text);
+    return reading;
 }

@@ -14,7 +14,9 @@
 // "The decimals typed" are those of the number the text stands for, written out plainly, trailing zeros
 // left out: "1234.5600" and "1234.56" both have 2 (a box the program filled at 4 decimals reads as the
 // price it shows), "1.5e2" is 150 and has none, "1e-4" has 4, and a fraction has those of its exact
-// decimal ("12 1/4" is 12.25: 2).
+// decimal ("12 1/4" is 12.25: 2). A price is held to its cents whatever was typed: a float field of
+// at least 2 decimals counts no fewer than 2, so "131072.1" and "131072.10" (the nearest float is
+// 131,072.09375, which is 131,072.09 at the cent) are refused, not taken as another cent.
 
 #include <string>
 #include <string_view>
@@ -67,3 +69,19 @@ TYPED_NUMBER ReadTypedNumber(std::string_view text, const NUMBER_FIELD& field);
 // the nearest value it carries is named at the decimals typed: "...with at most 4 decimals; it cannot
 // carry 1234.5678 (the nearest it carries is 1,234.5677).".
 std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refusedText = {});
+
+// What a number field answers when a window asks it for its number: the number taken, an empty box
+// (the window decides what that means), or the refusal to show the trader. `keyDropped`: a key the
+// trader typed into the field never showed in it (a filter, a hotkey or the window's own command took
+// it, or the program emptied the box under the key), so the text is not what was typed and is refused
+// whole whatever it reads as.
+struct FIELD_READING {
+    TYPED_STATUS status = TYPED_STATUS::Refused;   // NotANumber and Refused are both refusals
+    double value = 0;          // when taken: the record's value
+    std::string refusal;       // when refused: the field's refusal, naming the field and its range
+    bool Taken() const { return status == TYPED_STATUS::Taken; }
+    bool Empty() const { return status == TYPED_STATUS::Empty; }
+    bool Refused() const { return !Taken() && !Empty(); }
+};
+
+FIELD_READING ReadNumberField(std::string_view text, bool keyDropped, const NUMBER_FIELD& field);

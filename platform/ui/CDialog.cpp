@@ -2,6 +2,7 @@
 
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/ControlFactory.h"
@@ -138,6 +139,9 @@ void CDialog::CreateControls()
         if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
             continue;
         ApplyTabStop(*control);
+        if (c.number)
+            if (auto* edit = dynamic_cast<CEdit*>(control.get()))
+                edit->SetNumberField(*c.number);
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             m_defId = c.id;
         d->ownedChildren.push_back(std::move(control));

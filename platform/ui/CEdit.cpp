@@ -2,12 +2,16 @@
 
 #include "platform/ui/QtText.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QValidator>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace {
@@ -29,6 +33,39 @@ public:
 
 private:
     bool m_upper, m_digits;
+};
+
+// The line edit of every single-line CEdit: a key that reached it and did not land as typed marks the
+// edit (its validator, its length or the window's own change handler kept the character out).
+class LineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString typed = e->text();
+        const bool printable = typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F &&
+                               !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool deletes = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+        const std::string before = FromQString(text());
+        int selStart = cursorPosition(), selEnd = cursorPosition();
+        if (hasSelectedText()) {
+            selStart = selectionStart();
+            selEnd = selectionEnd();
+        }
+        const QPointer<QLineEdit> alive(this);
+        QLineEdit::keyPressEvent(e);
+        if (!alive)
+            return;
+        auto* edit = dynamic_cast<CEdit*>(CWnd::FromWidget(this));
+        if (!edit)
+            return;
+        if (printable)
+            edit->NoteTypedChar(before, selStart, selEnd, typed[0].unicode());
+        else if (deletes && text().isEmpty())
+            edit->NoteEmptiedByKey();
+    }
 };
 
 std::string ToWindowsLines(const QString& text)
@@ -66,7 +103,7 @@ QWidget* CEdit::CreateWidget(QWidget* parent)
         edit->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         return edit;
     }
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new LineEdit(parent);
     edit->setFrame((style & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) || true);
     return edit;
 }
@@ -145,6 +182,8 @@ void CEdit::SyncToWidget()
         const QString q = ToQString(text);
         if (line->text() != q) {
             ClearTypingRefused();  // the program wrote the edit: what it shows is no typed text now
+            if (!q.isEmpty())
+                ++m_programWrites;
             line->setText(q);
         }
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
@@ -249,7 +288,7 @@ int CEdit::GetLineCount() const
 
 void CEdit::OnSetFocus(CWnd* oldWnd)
 {
-    ClearTypingRefused();  // entering the edit starts a new entry
+    // Entering the edit keeps its mark: leaving and coming back retypes nothing.
     CWnd::OnSetFocus(oldWnd);
     SendNotifyToParent(EN_SETFOCUS);
 }
@@ -279,12 +318,73 @@ bool CEdit::TypingRefusedIn(const CWnd& dialog, int id)
     return edit && edit->IsTypingRefused();
 }
 
+void CEdit::BeginKey(CWnd* target)
+{
+    if (auto* edit = dynamic_cast<CEdit*>(target))
+        edit->m_writesAtKey = edit->m_programWrites.load();
+}
+
 void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
 {
-    if (ch < 0x20)
+    if (ch < 0x20 || ch == 0x7F)
         return;  // Enter, Escape, Backspace and the like are keys, not typed text
-    if (auto* edit = dynamic_cast<CEdit*>(target))
+    // A command that wrote the field's value under the key leaves the box showing what it wrote.
+    if (auto* edit = dynamic_cast<CEdit*>(target); edit && !edit->WroteUnderKey())
         edit->MarkTypingRefused();
+}
+
+void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, UINT typed)
+{
+    const std::string after = GetWindowText();
+    const auto at = [](const std::string& s, int i) { return std::clamp(i, 0, static_cast<int>(s.size())); };
+    selStart = at(before, selStart);
+    selEnd = std::max(selStart, at(before, selEnd));
+    std::string expected = before.substr(0, static_cast<size_t>(selStart));
+    expected += static_cast<char>(typed);
+    expected += before.substr(static_cast<size_t>(selEnd));
+    // Upper-case edits show a typed letter in its capital.
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               });
+    };
+    if (!same(after, expected)) {
+        if (!WroteUnderKey())
+            MarkTypingRefused();
+        return;
+    }
+    // A character typed over the whole of the text starts the entry afresh.
+    if (selStart == 0 && selEnd == static_cast<int>(before.size()) && !before.empty())
+        ClearTypingRefused();
+}
+
+void CEdit::SetNumberField(NUMBER_FIELD field) { m_number = std::move(field); }
+
+FIELD_READING CEdit::ReadNumber() const
+{
+    if (!m_number) {
+        FIELD_READING reading;
+        reading.refusal = "Edit " + std::to_string(GetDlgCtrlID()) + " holds no number.";
+        return reading;
+    }
+    return ReadNumberField(GetWindowText(), IsTypingRefused(), *m_number);
+}
+
+FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)
+{
+    if (const auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(id)))
+        return edit->ReadNumber();
+    FIELD_READING reading;
+    reading.refusal = "Edit " + std::to_string(id) + " holds no number.";
+    return reading;
+}
+
+void CEdit::TakeOverFrom(const CEdit& placeholder)
+{
+    if (!m_number && placeholder.m_number)
+        m_number = placeholder.m_number;
+    if (placeholder.IsTypingRefused())
+        MarkTypingRefused();
 }
 
 void CEdit::OnKillFocus(CWnd* newWnd)

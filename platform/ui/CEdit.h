@@ -4,9 +4,11 @@
 // parent hears EN_CHANGE when the text changes (also when set by code) and EN_SETFOCUS /
 // EN_KILLFOCUS.
 
+#include "foundation/TypedNumber.h"
 #include "platform/ui/CWnd.h"
 
 #include <atomic>
+#include <optional>
 
 class CEdit : public CWnd {
 public:
@@ -22,19 +24,40 @@ public:
     int GetLineCount() const;
     void Clear() { ReplaceSel(""); }
 
-    // A key typed into the edit that a filter dropped ("1e39" typed into a price edit leaves "139"):
-    // its text is no longer what was typed, so a number read from it is refused whole until the edit
-    // is typed afresh (entered again or emptied) or the program writes it. The edit marks itself when
-    // its digits-only style, its length limit, its own filter or a window's key filter drops a
-    // character; code that drops one elsewhere marks it.
+    // A number field: the edit holds the number `field` describes (a template's FIELD line, or the window
+    // that builds the edit in code). A window asks the field for its number and never reads its text as
+    // a number itself, so the typed-number rule and the dropped-key mark below judge every read.
+    void SetNumberField(NUMBER_FIELD field);
+    const NUMBER_FIELD* NumberField() const { return m_number ? &*m_number : nullptr; }
+    // The field's number, its empty box, or its refusal (a text the rule refuses, or a key the trader
+    // typed that never showed). An edit that is no number field answers with a refusal naming its id.
+    FIELD_READING ReadNumber() const;
+    // The number of the edit `id` of `dialog` (a refusal when there is no such number field).
+    static FIELD_READING ReadNumberIn(const CWnd& dialog, int id);
+
+    // The dropped-key mark. A printable key typed while the edit has the keyboard that does not land in
+    // it as typed (a filter or a full edit dropped it, a hotkey or the window's own command took it, or
+    // the program emptied the box under it) marks the edit: its text is no longer what was typed, so a
+    // number read from it is refused whole. Leaving and entering the edit keeps the mark; the trader
+    // emptying the box or typing over all of it ends it, and so does the program writing the edit (a
+    // command that writes a value under the key ends it too: the box shows what the program wrote).
     bool IsTypingRefused() const { return m_typingRefused.load(); }
     void MarkTypingRefused() { m_typingRefused = true; }
     void ClearTypingRefused() { m_typingRefused = false; }
     // The mark of the edit `id` of `dialog` (false when it is no edit).
     static bool TypingRefusedIn(const CWnd& dialog, int id);
+    // Key delivery: a key is about to reach `target` (the window with the keyboard).
+    static void BeginKey(CWnd* target);
     // Key delivery: the printable character `ch` typed into `target` never reached it (a window's or the
-    // control's own filter kept it out); marks `target` when it is an edit.
+    // control's own filter, or a hotkey, kept it out); marks `target` when it is an edit.
     static void NoteDroppedChar(CWnd* target, UINT ch);
+    // The key being typed into the edit reached it: `before` and the selection were its text, `typed`
+    // the character; marks the edit when the text is not that character put in that place.
+    void NoteTypedChar(const std::string& before, int selStart, int selEnd, UINT typed);
+    // A key that deletes text left the box empty: the trader emptied it.
+    void NoteEmptiedByKey() { ClearTypingRefused(); }
+    // The number field and the mark of the edit a window puts in this one's place.
+    void TakeOverFrom(const CEdit& placeholder);
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
@@ -53,4 +76,9 @@ private:
     bool m_notify = false;
     std::atomic<bool> m_styleChanged{false};
     std::atomic<bool> m_typingRefused{false};
+    // Program writes of a text that is not empty, and their count when the key being typed began.
+    std::atomic<unsigned> m_programWrites{0};
+    unsigned m_writesAtKey = 0;
+    std::optional<NUMBER_FIELD> m_number;
+    bool WroteUnderKey() const { return m_programWrites.load() != m_writesAtKey; }
 };

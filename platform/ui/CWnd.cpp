@@ -311,6 +311,10 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
             break;
         }
     placeholder->m_parent = nullptr;
+    // The edit put in a template edit's place holds the number the template describes.
+    if (auto* edit = dynamic_cast<CEdit*>(this))
+        if (const auto* from = dynamic_cast<const CEdit*>(placeholder))
+            edit->TakeOverFrom(*from);
     dropped.reset();
     m_parent = nullptr;
     AttachWidget(widget, parent, id);
@@ -468,24 +472,35 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     std::vector<std::shared_ptr<WndHandle>> chain;
     for (CWnd* w = this; w; w = w->m_parent)
         chain.push_back(w->d->handle);
+    // What the key types: a key taken before it types (a hotkey, the window's own command) still
+    // counts as typed into the edit that has the keyboard.
+    const unsigned typedChar = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
+    const auto taken = [&] {
+        if (typedChar)
+            CEdit::NoteDroppedChar(chain.front()->wnd.load(), typedChar);
+        return TRUE;
+    };
     if (stroke.down) {
+        CEdit::BeginKey(this);
         for (auto& h : chain) {
             CWnd* w = h->wnd.load();
             if (w && w->PreTranslateMessage(&msg))
-                return TRUE;
+                return taken();
         }
     }
     if (!alive.Alive())
         return TRUE;
     d->defaultWanted = false;
     WindowProc(msg.message, msg.wParam, msg.lParam);
-    if (!alive.Alive() || !TakeDefaultWanted())
+    if (!alive.Alive())
         return TRUE;
+    if (!TakeDefaultWanted())
+        return taken();
     if (stroke.down) {
         for (auto& h : chain) {
             CWnd* w = h->wnd.load();
             if (w && w->HandleDialogKey(stroke))
-                return TRUE;
+                return taken();
         }
         if (!alive.Alive())
             return TRUE;
@@ -498,7 +513,7 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     if (!injected)
         return FALSE;
     // An injected key reaches the control's own handling the way a real one would.
-    const unsigned ch = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
+    const unsigned ch = typedChar;
     if (ch) {
         if (PreTranslateChar(ch, msg.lParam) || !alive.Alive())
             return TRUE;

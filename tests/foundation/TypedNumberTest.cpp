@@ -57,6 +57,13 @@ std::vector<Case> Cases()
         {"price", price, "16777215.5", false, 0},     // no float between 2^23 and 2^24 has a half
         {"price", price, "200000.01", false, 0},      // floats step by 1/64 there
         {"price", price, "200000.25", true, 200000.25f},
+        // A price is held to its cents: above 2^17 a float steps by 1/64, so a cent with a trailing
+        // zero (or typed with one decimal) is no price it carries.
+        {"price", price, "131072.10", false, 0},      // the nearest float is 131,072.09 at the cent
+        {"price", price, "131072.1", false, 0},
+        {"price", price, "131072.5", true, 131072.5f},
+        {"price", price, "131071.10", true, 131071.1f},  // below 2^17 every cent is carried
+        {"price", price, "131072", true, 131072},
         {"price", price, "16777216", true, 16777216},  // the largest
         {"price", price, "16777216.0001", false, 0},
         {"price", price, "0.0001", true, 0.0001f},     // the smallest above zero
@@ -172,6 +179,37 @@ TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)
         EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price"), text),
                   "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.")
             << text;
+}
+
+// A field whose typed key never showed refuses whatever its box now reads; otherwise it answers as the
+// rule reads the text, every refusal with the field's own words.
+TEST(TypedNumber, AFieldAnswersItsNumberOrItsRefusal)
+{
+    const NUMBER_FIELD price = PriceField("Limit Price");
+    const std::string range = "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    const struct {
+        const char* text;
+        bool dropped;
+        TYPED_STATUS status;
+        double value;
+        const char* refusal;
+    } rows[] = {
+        {"12.5", false, TYPED_STATUS::Taken, 12.5, ""},
+        {"139", true, TYPED_STATUS::Refused, 0, range.c_str()},   // "1e39" with its "e" dropped
+        {"", true, TYPED_STATUS::Refused, 0, range.c_str()},      // "-5" emptied under the key
+        {"", false, TYPED_STATUS::Empty, 0, ""},
+        {"abc", false, TYPED_STATUS::NotANumber, 0, range.c_str()},
+        {"-5", false, TYPED_STATUS::Refused, 0, range.c_str()},
+    };
+    for (const auto& r : rows) {
+        const FIELD_READING read = ReadNumberField(r.text, r.dropped, price);
+        EXPECT_EQ(read.status, r.status) << r.text;
+        EXPECT_EQ(read.Refused(), *r.refusal != '\0') << r.text;
+        EXPECT_EQ(read.refusal, r.refusal) << r.text;
+        if (read.Taken()) {
+            EXPECT_EQ(read.value, static_cast<double>(static_cast<float>(r.value))) << r.text;
+        }
+    }
 }
 
 namespace {

@@ -188,6 +188,50 @@ bool ParseStyleWord(const std::string& w, std::optional<ControlKind> kind, DWORD
     return false;
 }
 
+// The number an edit holds, from the words after FIELD <id> "<name>".
+bool ParseNumberField(const std::vector<std::string>& w, NUMBER_FIELD& field)
+{
+    if (w.size() < 4 || w[2][0] != '"')
+        return false;
+    std::string kind = w[3];
+    for (char& c : kind)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = w[2].substr(1);
+    const struct {
+        const char* word;
+        NUMBER_FIELD (*make)(std::string);
+    } presets[] = {{"PRICE", PriceField}, {"SIGNEDPRICE", SignedPriceField}, {"SHARES", SharesField},
+                   {"MONEY", MoneyField}, {"PERCENT", PercentField}};
+    for (const auto& p : presets)
+        if (kind == p.word) {
+            field = p.make(name);
+            return w.size() == 4;
+        }
+    long long decimals = 0, minimum = 0, maximum = 0;
+    if (kind == "WHOLE") {
+        if (w.size() != 6 || !ParseInt(w[4], minimum) || !ParseInt(w[5], maximum))
+            return false;
+        field.record = NUMBER_RECORD::Int32;
+    } else if (kind == "FLOAT" || kind == "DOUBLE") {
+        if (w.size() != 7 || !ParseInt(w[4], decimals) || !ParseInt(w[5], minimum) || !ParseInt(w[6], maximum) ||
+            decimals < 0 || decimals > 9)
+            return false;
+        field.record = kind == "FLOAT" ? NUMBER_RECORD::Float : NUMBER_RECORD::Double;
+    } else {
+        return false;
+    }
+    // Bounds a record of the kind can hold, the least first.
+    constexpr long long kBound = 1000000000000LL;
+    if (minimum > maximum || minimum < -kBound || maximum > kBound ||
+        (field.record == NUMBER_RECORD::Int32 && (minimum < INT32_MIN || maximum > INT32_MAX)))
+        return false;
+    field.name = name;
+    field.decimals = static_cast<int>(decimals);
+    field.minimum = static_cast<double>(minimum);
+    field.maximum = static_cast<double>(maximum);
+    return true;
+}
+
 }  // namespace
 
 const ControlTemplate* DialogTemplate::FindControl(UINT controlId) const
@@ -273,6 +317,21 @@ bool ParseDialogTemplates(const std::string& text, std::vector<DialogTemplate>& 
             if (!hidden)
                 c.style |= WS_VISIBLE;
             current->controls.push_back(std::move(c));
+        } else if (keyword == "FIELD") {
+            long long id = 0;
+            if (!current || w.size() < 2 || !ParseInt(w[1], id))
+                return fail("expected FIELD <id> \"<name>\" <number kind> inside a dialog");
+            ControlTemplate* edit = nullptr;
+            for (ControlTemplate& c : current->controls)
+                if (c.id == static_cast<UINT>(id) && c.kind == ControlKind::Edit)
+                    edit = &c;
+            if (!edit)
+                return fail("FIELD " + w[1] + " names no edit of the dialog");
+            NUMBER_FIELD field;
+            if (!ParseNumberField(w, field))
+                return fail("bad FIELD " + w[1] + ": expected \"<name>\" PRICE, SIGNEDPRICE, SHARES, MONEY, PERCENT, "
+                            "FLOAT or DOUBLE <decimals> <min> <max>, or WHOLE <min> <max>");
+            edit->number = std::move(field);
         } else if (keyword == "END") {
             if (!current)
                 return fail("END without DIALOG");

@@ -7,7 +7,10 @@
 //   DIALOG <id> "<caption>" <x> <y> <cx> <cy> [style words]
 //   FONT <points> "<face>"
 //   CONTROL <kind> <id> "<text>" <x> <y> <cx> <cy> [style words]
+//   FIELD <id> "<name>" <number kind>      (after the CONTROL of an EDIT: the edit holds that number)
 //   END
+// Number kinds: PRICE, SIGNEDPRICE, SHARES, MONEY, PERCENT (the typed-number rule's own fields), or
+// FLOAT <decimals> <min> <max>, DOUBLE <decimals> <min> <max>, WHOLE <min> <max> (whole-number bounds).
 // Kinds: STATIC EDIT BUTTON CHECKBOX RADIO GROUPBOX COMBOBOX LISTBOX LISTVIEW TREEVIEW TAB UPDOWN
 // SCROLLBAR DATETIME RICHEDIT PROGRESS CUSTOM. Style words are names (VISIBLE, DISABLED, TABSTOP,
 // GROUP, BORDER, VSCROLL, CAPTION, SYSMENU, THICKFRAME, POPUP, CHILD, and the kind's own: UPPERCASE,
@@ -18,6 +21,7 @@
 // MULTIPLESEL, EXTENDEDSEL, CLIENTEDGE, TOPMOST, TOOLWINDOW) or numbers (0x...).
 // Controls are VISIBLE unless they say HIDDEN; dialogs are hidden unless they say VISIBLE.
 
+#include "foundation/TypedNumber.h"
 #include "platform/core/WinTypes.h"
 
 #include <optional>
@@ -51,6 +55,8 @@ struct ControlTemplate {
     RECT rect{};  // dialog units: left, top, right, bottom
     DWORD style = 0;
     DWORD exStyle = 0;
+    // An edit that holds a number: the field the edit carries, by which every read of it is judged.
+    std::optional<NUMBER_FIELD> number{};
 };
 
 struct DialogTemplate {

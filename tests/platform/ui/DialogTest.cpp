@@ -593,22 +593,42 @@ TEST(DialogTemplateParse, ReportsTheFaultyLine)
 
 }  // namespace
 
-// A key kept out of an edit marks that edit, whoever kept it out (the digits-only style, a full edit, the
-// dialog's own key filter), until the edit is entered again or emptied.
+// A key typed into an edit that does not land in it as typed marks that edit, whoever kept it out (the
+// digits-only style, a full edit, the dialog's key filter, a command the dialog runs on the key, the
+// dialog emptying the box under the key). The mark outlives leaving and entering the edit; the trader
+// emptying or retyping the box, or the program writing it, ends it.
 TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
 {
     struct Filtering : OrderDialog {
+        // "e" is kept out of edit 1003 as a character; "Q" is a command of the dialog on its key; "+" is a
+        // command that writes the box's value; a "-" typed into edit 1003 is answered by emptying the box.
         BOOL PreTranslateMessage(MSG* msg) override
         {
-            return msg->message == WM_CHAR && msg->wParam == 'e' && msg->hwnd == GetDlgItem(1003)->GetSafeHwnd();
+            const bool inPlain = msg->hwnd == GetDlgItem(1003)->GetSafeHwnd();
+            if (msg->message == WM_CHAR && msg->wParam == 'e' && inPlain)
+                return TRUE;
+            if (msg->message == WM_KEYDOWN && msg->wParam == 'Q')
+                return TRUE;
+            if (msg->message == WM_KEYDOWN && msg->wParam == VK_ADD && inPlain) {
+                GetDlgItem(1003)->SetWindowText("12.5");
+                return TRUE;
+            }
+            return FALSE;
+        }
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            if (LOWORD(wParam) == 1003 && HIWORD(wParam) == EN_CHANGE && GetDlgItemText(1003).find('-') != std::string::npos)
+                SetDlgItemText(1003, "");
+            return OrderDialog::OnCommand(wParam, lParam);
         }
     };
-    const auto type = [](CWnd* edit, const std::string& keys) {
-        for (char c : keys) {
-            const UINT vk = c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c);
-            edit->DeliverKeyStroke(MakeKeyStroke(vk));
-            edit->DeliverKeyStroke(MakeKeyStroke(vk, false));
-        }
+    const auto key = [](CWnd* edit, UINT vk) {
+        edit->DeliverKeyStroke(MakeKeyStroke(vk));
+        edit->DeliverKeyStroke(MakeKeyStroke(vk, false));
+    };
+    const auto type = [&](CWnd* edit, const std::string& keys) {
+        for (char c : keys)
+            key(edit, c == '.' ? VK_OEM_PERIOD : c == '-' ? VK_OEM_MINUS : c == '+' ? VK_ADD : static_cast<UINT>(c));
     };
     Filtering dlg;
     ASSERT_TRUE(dlg.Create(kDialogId));
@@ -631,6 +651,9 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
         {"letters the filter lets in", plain, 0, "1.5IN", "1.5in", false},
         {"a digit past the edit's limit", plain, 4, "99999", "9999", true},
         {"digits up to the limit", plain, 4, "9999", "9999", false},
+        {"a letter the dialog takes as its command", plain, 0, "1Q5", "15", true},
+        {"a sign the dialog answers by emptying the box", plain, 0, "-5", "5", true},
+        {"a command that writes the box's value", plain, 0, "9+", "12.5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -647,18 +670,103 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
         EXPECT_EQ(CEdit::TypingRefusedIn(dlg, c.edit->GetDlgCtrlID()), c.marked);
         EXPECT_EQ((c.edit == digits ? plain : digits)->IsTypingRefused(), otherMarked) << "the other edit's mark stays";
     }
-    // Entering the edit again starts a new entry; the mark does not outlive it.
-    type(digits, "E");
+    plain->LimitText(0);
+    // Leaving the edit and coming back retypes nothing: the mark stays.
+    digits->SetFocus();
+    digits->SetWindowText("");
+    type(digits, "1E39");
     ASSERT_TRUE(digits->IsTypingRefused());
     plain->SetFocus();
     digits->SetFocus();
     UiThread::Pump();
-    EXPECT_FALSE(digits->IsTypingRefused());
-    // Nor a text the program writes in its place.
+    EXPECT_TRUE(digits->IsTypingRefused()) << "left and entered again";
+    // Typing on after the dropped key keeps it; Backspace that empties the box ends it.
+    type(digits, "5");
+    EXPECT_TRUE(digits->IsTypingRefused());
+    for (int i = 0; i < 4; ++i)
+        key(digits, VK_BACK);
+    UiThread::Pump();
+    EXPECT_EQ(digits->GetWindowText(), "");
+    EXPECT_FALSE(digits->IsTypingRefused()) << "emptied by the trader";
+    // Typed over the whole text: afresh.
+    type(digits, "1E3");
+    ASSERT_TRUE(digits->IsTypingRefused());
+    digits->SetSel(0, -1);
+    type(digits, "7");
+    EXPECT_EQ(digits->GetWindowText(), "7");
+    EXPECT_FALSE(digits->IsTypingRefused()) << "typed over the whole text";
+    // A text the program writes in its place ends it too.
     type(digits, "E");
     ASSERT_TRUE(digits->IsTypingRefused());
     digits->SetWindowText("42");
     UiThread::Pump();
     EXPECT_FALSE(digits->IsTypingRefused());
     EXPECT_FALSE(CEdit::TypingRefusedIn(dlg, 1004)) << "no edit, no mark";
+}
+
+// A template's FIELD line makes its edit a number field; the window asks the field, which answers with its
+// number or its refusal, the dropped-key mark included. An edit a window puts in the template edit's place
+// holds the same field.
+TEST_F(DialogTest, ATemplatesNumberFieldAnswersForItsEdit)
+{
+    ASSERT_TRUE(RegisterDialogTemplates(R"(
+DIALOG 9011 "Fields" 10 10 200 100 CAPTION SYSMENU
+CONTROL EDIT 1001 "" 40 5 60 12
+FIELD 1001 "Limit Price" PRICE
+CONTROL EDIT 1002 "" 40 20 60 12
+FIELD 1002 "Expiration Time" WHOLE 0 2359
+CONTROL EDIT 1003 "" 40 35 60 12
+END
+)"));
+    struct Fields : CDialog {
+        Fields() : CDialog(9011) {}
+        CEdit own;
+        BOOL OnInitDialog() override
+        {
+            own.SubclassDlgItem(1002, this);
+            return CDialog::OnInitDialog();
+        }
+    } dlg;
+    ASSERT_TRUE(dlg.Create(9011));
+    auto* price = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    ASSERT_TRUE(price && price->NumberField());
+    EXPECT_EQ(price->NumberField()->name, "Limit Price");
+    ASSERT_NE(dlg.own.NumberField(), nullptr) << "the window's own edit took the template's field";
+    EXPECT_EQ(dlg.own.NumberField()->maximum, 2359);
+    const std::string priceRange = "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    const struct {
+        int id;
+        const char* text;
+        bool marked;
+        TYPED_STATUS status;
+        double value;
+        std::string refusal;
+    } rows[] = {
+        {1001, "1234.56", false, TYPED_STATUS::Taken, 1234.56f, ""},
+        {1001, "139", true, TYPED_STATUS::Refused, 0, priceRange},
+        {1001, "-5", false, TYPED_STATUS::Refused, 0, priceRange},
+        {1001, "", false, TYPED_STATUS::Empty, 0, ""},
+        {1002, "1234.56", false, TYPED_STATUS::Refused, 0, "Expiration Time must be a whole number from 0 to 2,359."},
+        {1002, "1530", false, TYPED_STATUS::Taken, 1530, ""},
+        {1003, "12", false, TYPED_STATUS::Refused, 0, "Edit 1003 holds no number."},
+    };
+    for (const auto& r : rows) {
+        dlg.SetDlgItemText(r.id, r.text);
+        UiThread::Pump();
+        if (r.marked)
+            dynamic_cast<CEdit*>(dlg.GetDlgItem(r.id))->MarkTypingRefused();
+        const FIELD_READING read = CEdit::ReadNumberIn(dlg, r.id);
+        EXPECT_EQ(read.status, r.status) << r.id << " " << r.text;
+        EXPECT_EQ(read.refusal, r.refusal) << r.id << " " << r.text;
+        if (read.Taken()) {
+            EXPECT_EQ(read.value, r.value) << r.text;
+        }
+    }
+    std::vector<DialogTemplate> out;
+    std::string error;
+    EXPECT_FALSE(ParseDialogTemplates("DIALOG 1 \"x\" 0 0 9 9\nCONTROL STATIC 5 \"\" 0 0 9 9\nFIELD 5 \"A\" PRICE\nEND\n",
+                                      out, &error));
+    EXPECT_NE(error.find("names no edit"), std::string::npos) << error;
+    EXPECT_FALSE(ParseDialogTemplates("DIALOG 1 \"x\" 0 0 9 9\nCONTROL EDIT 5 \"\" 0 0 9 9\nFIELD 5 \"A\" FLOAT 2 9 1\nEND\n",
+                                      out, &error));
 }
