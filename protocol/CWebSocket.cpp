@@ -583,6 +583,11 @@ std::string CWebSocket::HeadFault(const uint8_t* frame, uint32_t held) const
 {
     const uint32_t size = ReadWord(frame + kSizeOffset);
     const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+    // Out of step, a price or a symbol's letters read as a type word would pass as an unknown type of a
+    // record's size: the frame in front would be completed by the bytes behind it, and the stream skipped.
+    if (type < kFirstWireType || type > kLastWireType)
+        return LinkFormat("Socket %s: a frame of type %d claims %u bytes, a type word of no record", m_name, type,
+                          size);
     const uint32_t smallest = static_cast<uint32_t>(MinimumFrameSize(type));
     if (size < smallest)
         return LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record needs %u", m_name, type, size,
@@ -608,6 +613,7 @@ CWebSocket::CutResult CWebSocket::CutFrames()
         uint32_t size = ReadWord(frame + kSizeOffset);
         if (size < static_cast<uint32_t>(kMessageHeaderSize)) {
             // Shorter than its own header: the stream is out of step and nothing after it can be trusted.
+            Log(LinkFormat("Socket %s: a frame claims %u bytes, less than a record's header", m_name, size));
             Fail("Bad message size received", 0);
             return CutResult::Stopped;
         }

@@ -88,6 +88,12 @@ constexpr int32_t kLastOrderSideType = 298;
 constexpr int32_t kFirstServiceType = 401;
 constexpr int32_t kLastServiceType = 498;
 
+// Every type code of the wire has three digits, its hundreds the side (1 data, 2 order, 3 scanners and
+// news, 4 service, 5 chart); a newer server's types are numbered alike. A type word outside them is no
+// record's head: it is other bytes read out of step (a price, a symbol), however sound its size word looks.
+constexpr int32_t kFirstWireType = 100;
+constexpr int32_t kLastWireType = 999;
+
 enum FEED_ID : int32_t {
     FEED_NONE = 0,
     FEED_NASDAQ = 1,

@@ -275,6 +275,28 @@ TEST(FrameBounds, AFrameOfAnUnknownTypeIsSteppedOverWithOneLineForItsType)
     EXPECT_EQ(lie.errors, std::vector<std::string>{"Bad message size received"});
 }
 
+// A type word that is no type code of the wire (a price or a symbol's letters read out of step) is no head,
+// whatever size its size word gives: the stream stops there, never skipping what follows as a record.
+TEST(FrameBounds, ATypeWordOutsideTheWiresCodesStopsTheStream)
+{
+    for (int32_t type : {0, 7, 99, 1000, 1138088346, -104}) {
+        SCOPED_TRACE(type);
+        asio::io_context io;
+        Reader r(io);
+        Bytes wire = MakeFrame(M_LEVEL1, 72, 1);
+        Append(wire, MakeFrame(M_LEVEL1, 72, 2));
+        Append(wire, MakeFrame(type, 300));
+        for (int i = 0; i < 10; ++i)
+            Append(wire, MakeFrame(M_LEVEL1, 72, static_cast<uint8_t>(i)));
+        r.Feed(wire.data(), wire.size());
+        EXPECT_EQ(r.types, std::vector<int32_t>{M_LEVEL1}) << "only what a sound head follows";
+        EXPECT_EQ(r.errors, std::vector<std::string>{"Bad message size received"});
+        ASSERT_EQ(r.logs.size(), 2u);
+        EXPECT_EQ(r.logs[1], "Socket : a frame of type " + std::to_string(type) +
+                                 " claims 300 bytes, a type word of no record");
+    }
+}
+
 CP_WIRE_OFFSET_CHECKS_BEGIN
 
 // Real lists and snapshots of every type whose entries are looked at, as their senders build them.
