@@ -198,14 +198,27 @@ bool RecordListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
                        });
 }
 
-// Commodity list (129): one text per item of the list's own size.
-bool CommodityListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+// The end of a list's items that its reader reads: `items` of `stride` bytes from `head`, never past the
+// bytes held. The slots behind them are read by no one and may hold anything.
+uint32_t ItemsEnd(const uint8_t* frame, uint32_t held, uint32_t head, int64_t items, uint32_t stride)
 {
-    return WalkEntries(frame, HeldEnd(frame, held), CMsgCommodityResponse::kHeadSize, CMsgCommodityResponse::kItemSize,
-                       walk, TextItem);
+    const int64_t end = static_cast<int64_t>(head) + std::max<int64_t>(items, 0) * stride;
+    return static_cast<uint32_t>(std::min<int64_t>(end, HeldEnd(frame, held)));
 }
 
-// Option chain (133): one option symbol per item of the size its head gives.
+// Commodity list (129): one text per item of the list's own size, for the items filled (in their slots).
+bool CommodityListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    if (held < static_cast<uint32_t>(CMsgCommodityResponse::kHeadSize))
+        return true;
+    const int64_t items = std::min(WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSlots)),
+                                   WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled)));
+    return WalkEntries(frame,
+                       ItemsEnd(frame, held, CMsgCommodityResponse::kHeadSize, items, CMsgCommodityResponse::kItemSize),
+                       CMsgCommodityResponse::kHeadSize, CMsgCommodityResponse::kItemSize, walk, TextItem);
+}
+
+// Option chain (133): one option symbol per item of the size its head gives, for the items read.
 bool OptionListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
 {
     if (held < sizeof(CMsgOptionResponseHead))
@@ -213,8 +226,11 @@ bool OptionListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
     const int32_t itemSize = WordAt(frame, offsetof(CMsgOptionResponseHead, itemSize));
     if (itemSize <= 0 || itemSize > kOptionItemLimit)
         return true;   // no item fits: the frame is its head alone (its limit says so)
-    return WalkEntries(frame, HeldEnd(frame, held), sizeof(CMsgOptionResponseHead), static_cast<uint32_t>(itemSize),
-                       walk, TextItem);
+    const int64_t items = std::min(WordAt(frame, offsetof(CMsgOptionResponseHead, itemsCarried)),
+                                   WordAt(frame, offsetof(CMsgOptionResponseHead, itemsToRead)));
+    const uint32_t stride = static_cast<uint32_t>(itemSize);
+    return WalkEntries(frame, ItemsEnd(frame, held, sizeof(CMsgOptionResponseHead), items, stride),
+                       sizeof(CMsgOptionResponseHead), stride, walk, TextItem);
 }
 
 // Custom order (225): dispersion entries of a time span and a percentage of the order.
@@ -495,12 +511,12 @@ bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
 
 bool IsFieldText(const uint8_t* field, size_t length)
 {
-    size_t i = 0;
-    for (; i < length && field[i] != 0; ++i)
-        if (field[i] < 0x20 || field[i] == 0x7F)
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = field[i];
+        if (c == 0)
+            return true;
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
             return false;
-    for (; i < length; ++i)
-        if (field[i] != 0)
-            return false;
-    return true;
+    }
+    return false;
 }

@@ -78,6 +78,7 @@ uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held);
 // not once its size word's worth of other records has been swallowed. True for a type without entries.
 bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk);
 
-// A text field as records carry it: its characters, none a control character, then zeros to the
-// field's end (records are cleared before their texts are copied in). A field may be full.
+// A text field as records carry it: its characters, none a control character but the tab (which texts
+// keep), ended by a zero inside the field. The bytes behind the zero mean nothing: a sender need not
+// clear them.
 bool IsFieldText(const uint8_t* field, size_t length);

@@ -381,7 +381,7 @@ std::vector<SoundList> SoundLists()
         std::memcpy(item.data(), option, std::strlen(option));
         Append(chain, item);
     }
-    lists.push_back({"option chain, bytes behind an item's end", chain, 68 + 16 + 14, 'X', 68 + 16});
+    lists.push_back({"option chain, a control character in an item", chain, 68 + 16 + 3, 0x1B, 68 + 16});
 
     CMsgCustomOrder custom("VWAP");
     custom.SetSymbol("IBM");
@@ -456,20 +456,21 @@ TEST(FrameBounds, TheEntriesOfEveryListAreLookedAtAsTheyArrive)
     }
 }
 
-// Texts as records carry them: characters of the Western code page, then zeros; nothing else.
-TEST(FrameBounds, AFieldTextIsItsCharactersThenZeros)
+// Texts as records carry them: characters of the Western code page up to a zero inside the field; what
+// lies behind the zero means nothing.
+TEST(FrameBounds, AFieldTextIsItsCharactersUpToItsZero)
 {
     struct Case { const char* name; std::string field; bool text; };
     const Case cases[] = {
         {"empty", std::string(8, '\0'), true},
-        {"full, without its zero", "ABCDEFGH", true},
         {"a name with Latin-1 letters", std::string("D\xe9sk \xbb", 6) + std::string(2, '\0'), true},
         {"blanks and punctuation", std::string("A B|&.$", 7) + std::string(1, '\0'), true},
+        {"a tab, which texts keep", std::string("A\tB", 3) + std::string(5, '\0'), true},
+        {"bytes behind the zero", std::string("ESZ6\0\x01\x02\x03", 8), true},
+        {"a word behind an empty text", std::string("\0\0\0\0\x94\x01\0\0", 8), true},
+        {"full, without its zero", "ABCDEFGH", false},
         {"a control character", std::string("AB\x01", 3) + std::string(5, '\0'), false},
-        {"a tab", std::string("A\tB", 3) + std::string(5, '\0'), false},
         {"delete", std::string("A\x7f", 2) + std::string(6, '\0'), false},
-        {"a byte behind the zero", std::string("AB\0C", 4) + std::string(4, '\0'), false},
-        {"a word behind an empty text", std::string("\0\0\0\0\x94\x01\0\0", 8), false},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.field.size(), 8u) << c.name;
