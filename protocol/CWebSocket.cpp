@@ -382,7 +382,7 @@ std::chrono::steady_clock::time_point CWebSocket::NextLook() const
 void CWebSocket::NextFrame()
 {
     m_frameBegun = false;
-    m_walk = FRAME_WALK{};
+    m_walk.Restart();
 }
 
 void CWebSocket::ArmStallTimer(std::chrono::steady_clock::time_point at)

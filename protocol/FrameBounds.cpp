@@ -256,21 +256,46 @@ bool ChartBarEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
                        });
 }
 
-// Histories packed with zlib (506 to 508): the body is one zlib stream, which its first two bytes announce.
-// What follows can only be told by inflating it: the reader bounds such a frame by its size instead.
-bool ZlibStreamHead(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+// Histories packed with zlib (506 to 508): the body is one zlib stream, inflated as it arrives. Its
+// first byte that no zlib stream can hold there, or that inflates to a time-and-sales line of neither kind
+// (506, whose lines the head counts), is where something else took its place; once the stream has ended,
+// the rest of the frame is not looked at (the cache reads no further).
+bool PackedHistoryEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
 {
+    enum : int32_t { kBeforeHead = 0, kInflating = 1, kDone = 2 };
     const uint32_t end = HeldEnd(frame, held);
     const uint32_t head = kChartReplyHeadSize;
-    if (walk.at > head || static_cast<uint32_t>(WordAt(frame, 4)) < head + 2 || end < head + 2)
+    if (walk.section == kDone || static_cast<uint32_t>(WordAt(frame, 4)) < head + 2 || end < head + 2)
         return true;
-    walk.at = head;
-    const uint32_t cmf = frame[head];
-    const uint32_t flg = frame[head + 1];
-    // Deflate, a window zlib takes, no preset dictionary, and the header's own check.
-    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || ((cmf << 8) | flg) % 31 != 0)
+    if (walk.section == kBeforeHead) {
+        walk.at = head;
+        const uint32_t cmf = frame[head];
+        const uint32_t flg = frame[head + 1];
+        // Deflate, a window zlib takes, no preset dictionary, and the header's own check.
+        if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || ((cmf << 8) | flg) % 31 != 0)
+            return false;
+        if (!walk.packed)
+            walk.packed = std::make_unique<CPackedStreamCheck>();
+        const int32_t lines = WordAt(frame, 8) == M_TIME_SALES_HISTORY
+                                  ? std::max(WordAt(frame, offsetof(CMsgChartReply, count)), 0)
+                                  : -1;
+        walk.packed->Restart(lines);
+        walk.section = kInflating;
+    }
+    if (end <= walk.at)
+        return true;
+    const CPackedStreamCheck::Verdict verdict = walk.packed->Take(frame + walk.at, end - walk.at);
+    walk.at = head + walk.packed->Taken();
+    switch (verdict) {
+    case CPackedStreamCheck::Verdict::Continues:
+        return true;
+    case CPackedStreamCheck::Verdict::Broken:
         return false;
-    walk.at = head + 2;
+    case CPackedStreamCheck::Verdict::Ended:
+    case CPackedStreamCheck::Verdict::Unknown:
+        walk.section = kDone;
+        return true;
+    }
     return true;
 }
 
@@ -411,13 +436,13 @@ const FRAME_BOUND kFrameBounds[] = {
     // The chart connection's notice comes in the shape of a login record.
     AtLeast(M_CHART_NOTICE, sizeof(CMessage)),
     Counting(M_CHART_REQUEST, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
-    Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
+    Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, PackedHistoryEntries),
     Counting(M_CHART_DATA_FIRST, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
     Counting(503, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
     Counting(504, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
     Counting(505, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
-    Counting(507, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
-    Counting(M_CHART_CACHE_LAST, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
+    Counting(507, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, PackedHistoryEntries),
+    Counting(M_CHART_CACHE_LAST, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, PackedHistoryEntries),
     Counting(M_CHART_RELOAD, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
     AtLeast(M_CHART_DATA_LAST, sizeof(CMessage)),
 };

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "protocol/CPackedStreamCheck.h"
 
 // The stream's own frame limit: no frame of any type is longer.
 constexpr uint32_t kFrameSizeLimit = 0x100000;
@@ -32,6 +35,17 @@ struct FRAME_WALK {
     int32_t section = 0;        // a snapshot's book section being walked (1 to 4); 0 before the first
     int32_t blocksLeft = 0;     // feed blocks left in that section
     int32_t entriesLeft = 0;    // entries left in the block being walked
+    // A packed body's inflater: made for the first one and kept for the next (its window is 32 KB).
+    std::unique_ptr<CPackedStreamCheck> packed;
+
+    // For the next frame: the place starts over, the inflater stays.
+    void Restart()
+    {
+        at = 0;
+        section = 0;
+        blocksLeft = 0;
+        entriesLeft = 0;
+    }
 };
 
 // Looks at the entries of the frame at `frame` that arrived since the last look (its first `held` bytes

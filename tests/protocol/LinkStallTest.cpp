@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/CMsgCommodityResponse.h"
 #include "protocol/CMsgCustomOrder.h"
 #include "protocol/CMsgSymbolData.h"
+#include "protocol/CUserMessage.h"
 #include "protocol/CWebSocket.h"
 #include "protocol/ChartRecords.h"
 #include "protocol/DataRecords.h"
@@ -49,7 +52,8 @@ protected:
     void ProcessMessage(CMessage* message) override
     {
         types.push_back(message->type);
-        if (message->type != M_SYMBOL_DATA) {
+        // The decoded snapshot and custom order are objects, not the frame's bytes.
+        if (message->type != M_SYMBOL_DATA && message->type != M_CUSTOM_ORDER) {
             const uint8_t* p = reinterpret_cast<const uint8_t*>(message);
             frames.emplace_back(p, p + message->size);
         }
@@ -85,8 +89,8 @@ Bytes Level2Snapshot(size_t bytes)
     return packed;
 }
 
-// What the link carries: chart histories, Level 2 snapshots of 4 KB, 10 KB and a megabyte, and a list of
-// 2,000 traders among quotes.
+// What the link carries: chart histories, Level 2 snapshots of 4 KB, 10 KB and a megabyte, a list of
+// 2,000 traders among quotes, and a day's packed time and sales.
 std::vector<Bytes> Traffic()
 {
     std::vector<Bytes> frames;
@@ -99,6 +103,7 @@ std::vector<Bytes> Traffic()
     frames.push_back(Level2Snapshot(1000000));
     frames.push_back(ChartHistory(25000));
     frames.push_back(TraderList(2000));
+    frames.push_back(PackedHistory(6000));
     return frames;
 }
 
@@ -159,7 +164,7 @@ TEST(LinkStall, SlowLinksAndHoldsBelowTheStallTimeKeepTheConnection)
                 EXPECT_EQ(r.errors, std::vector<std::string>{});
                 EXPECT_EQ(r.types, (std::vector<int32_t>{M_LEVEL1, M_SYMBOL_DATA, M_CHART_REQUEST, M_LEVEL1,
                                                          M_SYMBOL_DATA, M_LEVEL1, M_SYMBOL_DATA, M_CHART_REQUEST,
-                                                         M_RECORD_LIST}));
+                                                         M_RECORD_LIST, M_TIME_SALES_HISTORY}));
             }
         }
     }
@@ -437,19 +442,19 @@ TEST(LinkStall, AHeadWhoseBodyIsTheLiveStreamFailsOverWithinThreeSeconds)
     EXPECT_GE(lists, 15u);
 }
 
-// Where a body can't be told entry by entry (a packed history past its zlib header, a story's text), the
-// frame holds the connection no longer than its size takes at 4 KB/s, beside the stall time.
+// Where a body can't be told entry by entry (a packed history that stays a sound zlib stream, a story's
+// text), the frame holds the connection no longer than its size takes at 4 KB/s, beside the stall time.
 TEST(LinkStall, AFrameWhoseBodyCantBeToldHoldsNoLongerThanItsSizeTakes)
 {
     Bytes history = ListHead(M_TIME_SALES_HISTORY);
-    const Bytes zlibHead = Deflate(Bytes(100, 'Q'));
-    history.insert(history.end(), zlibHead.begin(), zlibHead.begin() + 2);
+    const Bytes packed = PackedHistory(10000);
+    const Bytes stream(packed.begin() + kChartReplyHeadSize, packed.end());
     Bytes story = ListHead(M_NEWS_STORY);
     PutWord(story, 4, 65536);
-    struct Case { const char* name; Bytes head; Bytes trickle; };
+    struct Case { const char* name; Bytes head; Bytes body; };
     const Case cases[] = {
-        {"a history's packed records never end", history, Bytes(400, 0x5A)},
-        {"a story's text never ends", story, Bytes(400, 'a')},
+        {"a history's packed records never end", history, stream},
+        {"a story's text never ends", story, Bytes(65536, 'a')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,9 +467,12 @@ TEST(LinkStall, AFrameWhoseBodyCantBeToldHoldsNoLongerThanItsSizeTakes)
                              milliseconds(int64_t{claimed} * 1000 / CWebSocket::kSlowestLinkBytesPerSecond);
         const auto headAt = r.now;
         // 400 bytes a second, never a pause of the stall time.
+        size_t sent = 0;
         while (r.errors.empty() && r.now - headAt < allowed * 2) {
+            ASSERT_LT(sent + 40, c.body.size()) << "the body ran out before the frame's time";
             r.now += milliseconds(kTickMs);
-            r.Feed(c.trickle.data(), c.trickle.size() / 10);
+            r.Feed(c.body.data() + sent, 40);
+            sent += 40;
             r.CheckStall();
             if (r.now - headAt < allowed) {
                 ASSERT_EQ(r.errors, std::vector<std::string>{}) << "failed over within the time its size takes";
@@ -475,5 +483,347 @@ TEST(LinkStall, AFrameWhoseBodyCantBeToldHoldsNoLongerThanItsSizeTakes)
         ASSERT_FALSE(r.logs.empty());
         EXPECT_NE(r.logs.back().find("longer than its size takes at 4 KB/s"), std::string::npos) << r.logs.back();
         EXPECT_TRUE(r.types.empty());
+    }
+}
+
+// A packed history's head and zlib header with something else behind them (its body lost, the live
+// stream in its place): the first bytes that can't go on a zlib stream fail the connection over, long
+// before the time its size allows.
+TEST(LinkStall, APackedHistoryFollowedByNoZlibStreamFailsOverWithinThreeSeconds)
+{
+    const Bytes history = PackedHistory(10000);
+    struct Case { const char* name; size_t kept; };
+    const Case cases[] = {
+        {"behind its zlib header", kChartReplyHeadSize + 2},
+        {"half way through its body", kChartReplyHeadSize + (history.size() - kChartReplyHeadSize) / 2},
+    };
+    const int kinds[] = {CONNECTION_CHART, CONNECTION_DATA, CONNECTION_ORDER};
+    for (size_t run = 0; run < std::size(cases) * std::size(kinds); ++run) {
+        const Case& c = cases[run / std::size(kinds)];
+        const int kind = kinds[run % std::size(kinds)];
+        SCOPED_TRACE(std::string(c.name) + ", the live stream of the " + GetConnectionKindName(kind) + " connection");
+        const Bytes head(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(c.kept));
+        asio::io_context io;
+        StallReader r(io);
+        r.SetName(GetConnectionKindName(CONNECTION_CHART));
+        r.Feed(head.data(), head.size());
+        ASSERT_EQ(r.errors, std::vector<std::string>{});
+        const auto headAt = r.now;
+        for (int second = 1; second <= 3 && r.errors.empty(); ++second) {
+            const std::vector<Bytes> frames = LiveSecond(kind, second);
+            for (size_t f = 0; f < frames.size() && r.errors.empty(); ++f) {
+                r.now = headAt + milliseconds(1000 * (second - 1) + 1000 * static_cast<int>(f) /
+                                                                         static_cast<int>(frames.size()));
+                r.Feed(frames[f].data(), frames[f].size());
+                r.CheckStall();
+            }
+        }
+        EXPECT_EQ(r.errors, std::vector<std::string>{"Can't decode a message of type 506"});
+        EXPECT_LE(r.now - headAt, milliseconds(3000));
+        EXPECT_TRUE(std::any_of(r.logs.begin(), r.logs.end(), [](const std::string& l) {
+            return l.rfind("Socket Chart: a frame of type 506 claiming", 0) == 0 &&
+                   l.find("what can't be one of its records") != std::string::npos;
+        })) << (r.logs.empty() ? std::string() : r.logs.back());
+        EXPECT_TRUE(r.types.empty());
+    }
+}
+
+// A day's packed time and sales of a megabyte over the slowest working link, with a hold inside it.
+TEST(LinkStall, ARealPackedHistoryArrivesOverTheSlowestLink)
+{
+    const Bytes history = PackedHistory(76000);
+    ASSERT_GT(history.size(), 900000u) << "a history of about a megabyte";
+    ASSERT_LE(history.size(), CWebSocket::kMaxFrameSize);
+    asio::io_context io;
+    StallReader r(io);
+    RunLink(r, {history, MakeFrame(M_LEVEL1, sizeof(CMsgLevel1), 1)}, CWebSocket::kSlowestLinkBytesPerSecond, 10000,
+            Hold::Inside);
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.types, (std::vector<int32_t>{M_TIME_SALES_HISTORY, M_LEVEL1}));
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames.front(), history);
+}
+
+namespace {
+
+CP_WIRE_OFFSET_CHECKS_BEGIN
+
+// Junk where the wire gives bytes no meaning: behind the zero of the text field at [at, at + length).
+void Smear(Bytes& frame, size_t at, size_t length)
+{
+    static const uint8_t junk[] = {0x01, 0x02, 0x03, 0x07, 0xFF, 'X', 0x7F, 0x1B, 0x94, 0x01};
+    ASSERT_LE(at + length, frame.size());
+    const auto field = frame.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto zero = std::find(field, field + static_cast<std::ptrdiff_t>(length), 0);
+    ASSERT_NE(zero, field + static_cast<std::ptrdiff_t>(length)) << "a text at " << at << " without its zero";
+    size_t i = 0;
+    for (auto it = zero + 1; it < field + static_cast<std::ptrdiff_t>(length); ++it)
+        *it = junk[i++ % sizeof(junk)];
+}
+
+void SmearHeader(Bytes& frame) { Smear(frame, offsetof(CMessage, symbol), 16); }
+
+// The texts of the user part: basket, wave and the five user texts.
+void SmearUserPart(Bytes& frame)
+{
+    SmearHeader(frame);
+    Smear(frame, offsetof(CUserMessage, basketId), 21);
+    Smear(frame, offsetof(CUserMessage, waveId), 19);
+    Smear(frame, offsetof(CUserMessage, userText1), 16);
+    Smear(frame, offsetof(CUserMessage, userText2), 32);
+    Smear(frame, offsetof(CUserMessage, userText3), 16);
+    Smear(frame, offsetof(CUserMessage, userText4), 16);
+    Smear(frame, offsetof(CUserMessage, userText5), 16);
+}
+
+Bytes SmearedSnapshot()
+{
+    CMsgSymbolData record;
+    record.SetSymbol("MSFT");
+    for (int i = 0; i < 6; ++i) {
+        CMsgLevel2 quote;
+        quote.SetSymbol("MSFT");
+        quote.market = FEED_NASDAQ;
+        quote.SetMMID(i % 2 ? "GS" : "NITE");
+        quote.reference = static_cast<uint32_t>(i);
+        quote.bidPrice = 10.0f + 0.01f * static_cast<float>(i);
+        quote.bidSize = 100;
+        quote.size = sizeof(quote);
+        quote.type = M_LEVEL2;
+        record.Update(&quote);
+        CMsgTrade print;
+        print.SetSymbol("MSFT");
+        print.market = FEED_NASDAQ;
+        print.price = quote.bidPrice;
+        print.shares = 100;
+        std::strcpy(print.marketCenter, "Q");
+        print.size = sizeof(print);
+        print.type = M_TRADE;
+        record.Update(&print);
+    }
+    Bytes f(static_cast<size_t>(record.GetDataSize()));
+    int32_t written = 0;
+    record.Pack(reinterpret_cast<char*>(f.data()), static_cast<int32_t>(f.size()), &written);
+    f.resize(static_cast<size_t>(written));
+    // The fixed part: the header, then the info, Level 1, summary and last trade records, each with its
+    // own header.
+    SmearHeader(f);
+    const size_t info = kMessageHeaderSize + 4;
+    const size_t level1 = info + sizeof(CMsgInfo);
+    const size_t summary = level1 + sizeof(CMsgLevel1);
+    const size_t lastTrade = summary + sizeof(CMsgLevel1Summary);
+    Smear(f, info + offsetof(CMsgInfo, symbol), 16);
+    Smear(f, info + offsetof(CMsgInfo, name), sizeof(CMsgInfo::name));
+    Smear(f, level1 + offsetof(CMessage, symbol), 16);
+    Smear(f, summary + offsetof(CMessage, symbol), 16);
+    Smear(f, lastTrade + offsetof(CMsgTrade, symbol), 16);
+    Smear(f, lastTrade + offsetof(CMsgTrade, marketCenter), sizeof(CMsgTrade::marketCenter));
+    // The books and trade lists: each entry a whole record with its texts.
+    size_t at = CMsgSymbolData::kFixedPackedSize;
+    size_t entries = 0;
+    for (int section = 0; section < 4; ++section) {
+        int32_t blocks;
+        std::memcpy(&blocks, f.data() + at, 4);
+        at += 4;
+        for (int32_t b = 0; b < blocks; ++b) {
+            int32_t n;
+            std::memcpy(&n, f.data() + at + 4, 4);
+            at += 8;
+            for (int32_t e = 0; e < n; ++e, ++entries) {
+                Smear(f, at + offsetof(CMessage, symbol), 16);
+                if (section < 3) {
+                    Smear(f, at + offsetof(CMsgLevel2, mmid), sizeof(CMsgLevel2::mmid));
+                    at += sizeof(CMsgLevel2);
+                } else {
+                    Smear(f, at + offsetof(CMsgTrade, marketCenter), sizeof(CMsgTrade::marketCenter));
+                    at += sizeof(CMsgTrade);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(at, f.size());
+    EXPECT_GE(entries, 8u);
+    return f;
+}
+
+Bytes SmearedCommodityList()
+{
+    // Four slots, three filled: the fourth slot is read by no one.
+    CMsgCommodityResponse list;
+    list.subKind = 1;
+    CopyText(list.root, sizeof(list.root), "ES");
+    list.AllocateItems(4);
+    for (const char* item : {"ESZ6", "ESH7|Mar 27", "ESM7"})
+        list.AddItem(item);
+    std::unique_ptr<char[]> serialized(list.Serialize());
+    Bytes f(serialized.get(), serialized.get() + CMsgCommodityResponse::kHeadSize + 3 * 16);
+    Append(f, Bytes{0x45, 0x53, 0x55, 0x37, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C});
+    PutWord(f, 4, static_cast<int32_t>(f.size()));
+    SmearHeader(f);
+    Smear(f, offsetof(COMMODITY_RESPONSE_HEAD, root), sizeof(COMMODITY_RESPONSE_HEAD::root));
+    Smear(f, offsetof(COMMODITY_RESPONSE_HEAD, text40), sizeof(COMMODITY_RESPONSE_HEAD::text40));
+    PutWord(f, offsetof(COMMODITY_RESPONSE_HEAD, itemPointer), static_cast<int32_t>(0x8C0A13F7));
+    for (size_t i = 0; i < 3; ++i)
+        Smear(f, CMsgCommodityResponse::kHeadSize + i * 16, 16);
+    return f;
+}
+
+Bytes SmearedOptionChain()
+{
+    Bytes f(sizeof(CMsgOptionResponseHead), 0);
+    PutWord(f, 8, M_OPTION_RESPONSE);
+    std::memcpy(f.data() + offsetof(CMessage, symbol), "MSFT", 4);
+    PutWord(f, offsetof(CMsgOptionResponseHead, itemsCarried), 3);
+    PutWord(f, offsetof(CMsgOptionResponseHead, itemsToRead), 3);
+    PutWord(f, offsetof(CMsgOptionResponseHead, itemSize), 16);
+    PutWord(f, offsetof(CMsgOptionResponseHead, pointerWord), static_cast<int32_t>(0x8C0A13F7));
+    for (const char* option : {"MSFT C0119 25", "MSFT P0119 25", "MSFT C0119 27.5"}) {
+        Bytes item(16, 0);
+        std::memcpy(item.data(), option, std::strlen(option));
+        Append(f, item);
+    }
+    PutWord(f, 4, static_cast<int32_t>(f.size()));
+    SmearHeader(f);
+    for (size_t i = 0; i < 3; ++i)
+        Smear(f, kOptionItemsOffset + i * 16, 16);
+    return f;
+}
+
+Bytes SmearedCustomOrder()
+{
+    CMsgCustomOrder custom("VWAP");
+    custom.SetSymbol("IBM");
+    CopyText(custom.destination, sizeof(custom.destination), "INET");
+    CopyText(custom.account, sizeof(custom.account), "ACC1");
+    for (Dispersion d : {Dispersion{34200, 36000, 25.0}, Dispersion{36000, 43200, 75.0}})
+        custom.dispersions.Add(d);
+    Bytes f(static_cast<size_t>(custom.GetPackedSize()));
+    int32_t packed = 0;
+    custom.Pack(reinterpret_cast<char*>(f.data()), static_cast<int32_t>(f.size()), &packed);
+    SmearUserPart(f);
+    Smear(f, offsetof(CMsgOrder, destination), 16);
+    Smear(f, offsetof(CMsgOrder, account), 16);
+    Smear(f, offsetof(CMsgOrder, reference), 16);
+    Smear(f, offsetof(CMsgOrder, reservedText), 8);
+    Smear(f, sizeof(CMsgOrder) + 4, sizeof(CMsgCustomOrder::customName));   // the handling name, behind the order
+    return f;
+}
+
+Bytes SmearedTraderList()
+{
+    Bytes f = TraderList(6);
+    SmearUserPart(f);
+    for (size_t e = 0; e < 6; ++e) {
+        const size_t at = kRecordListHeadSize + e * sizeof(LIST_ENTRY_RECORD);
+        Smear(f, at + offsetof(LIST_ENTRY_RECORD, shortText), 4);
+        Smear(f, at + offsetof(LIST_ENTRY_RECORD, text4), 20);
+        Smear(f, at + offsetof(LIST_ENTRY_RECORD, text24), 20);
+        Smear(f, at + offsetof(LIST_ENTRY_RECORD, text52), 32);
+    }
+    return f;
+}
+
+// A chart reply's head: the user part and its status text, empty for a good answer.
+Bytes SmearedChartReply(Bytes f)
+{
+    SmearUserPart(f);
+    Smear(f, offsetof(CMsgChartReply, statusText), sizeof(CMsgChartReply::statusText));
+    return f;
+}
+
+CP_WIRE_OFFSET_CHECKS_END
+
+}  // namespace
+
+// Every list and snapshot a sound server sends is taken, whatever the bytes hold that the wire gives no
+// meaning: behind each text's zero, a commodity list's item pointer and its slots past the items filled,
+// an option chain's pointer word. Its sender need not clear them.
+TEST(LinkStall, ListsWithJunkWhereTheirBytesMeanNothingAreDelivered)
+{
+    struct Row { const char* name; Bytes frame; };
+    const Row rows[] = {
+        {"symbol data", SmearedSnapshot()},
+        {"commodity list", SmearedCommodityList()},
+        {"option chain", SmearedOptionChain()},
+        {"custom order", SmearedCustomOrder()},
+        {"trader list", SmearedTraderList()},
+        {"chart bars", SmearedChartReply(ChartHistory(20))},
+        {"packed time and sales", SmearedChartReply(PackedHistory(300))},
+    };
+    const Bytes quote = MakeFrame(M_LEVEL1, sizeof(CMsgLevel1), 1);
+    for (const Row& row : rows) {
+        int32_t type;
+        std::memcpy(&type, row.frame.data() + 8, 4);
+        for (size_t read : {size_t{1}, size_t{7}, size_t{100}, size_t{1} << 20}) {
+            SCOPED_TRACE(std::string(row.name) + ", reads of " + std::to_string(read));
+            asio::io_context io;
+            StallReader r(io);
+            Bytes wire = row.frame;
+            Append(wire, quote);
+            for (size_t at = 0; at < wire.size(); at += read)
+                r.Feed(wire.data() + at, std::min(read, wire.size() - at));
+            EXPECT_EQ(r.errors, std::vector<std::string>{});
+            EXPECT_EQ(r.types, (std::vector<int32_t>{type, M_LEVEL1}));
+            if (type != M_SYMBOL_DATA && type != M_CUSTOM_ORDER) {
+                ASSERT_FALSE(r.frames.empty());
+                EXPECT_EQ(r.frames.front(), row.frame) << "delivered as it came";
+            }
+        }
+    }
+}
+
+// A quote cut short on its way, at any byte, with the live stream behind it: what its size word takes
+// from the stream is never delivered as a quote, and the stream out of step behind it fails the
+// connection over. (The stream starts with a quote: a cut that took exactly the bytes of whole records
+// behind it would leave the stream in step, which no framing can tell.)
+TEST(LinkStall, AQuoteCutAtAnyByteIsNeverDelivered)
+{
+    std::vector<Bytes> live;
+    for (int second = 1; second <= 2; ++second) {
+        const std::vector<Bytes> frames = LiveSecond(CONNECTION_DATA, second);
+        live.insert(live.end(), frames.begin() + 1, frames.end());
+        live.push_back(frames.front());
+    }
+    CMsgLevel1 sent;
+    sent.bidPrice = 412.37f;
+    sent.bidSize = 500;
+    sent.askPrice = 412.41f;
+    sent.askSize = 300;
+    const Bytes quote = Record(sent, M_LEVEL1);
+    std::vector<Bytes> whole = {quote};
+    whole.insert(whole.end(), live.begin(), live.end());
+    for (size_t cut = 1; cut < quote.size(); ++cut) {
+        for (bool oneRead : {false, true}) {
+            SCOPED_TRACE("cut at " + std::to_string(cut) + (oneRead ? ", one read" : ", a read per frame"));
+            asio::io_context io;
+            StallReader r(io);
+            r.SetName(GetConnectionKindName(CONNECTION_DATA));
+            std::vector<Bytes> writes = {quote, Bytes(quote.begin(), quote.begin() + static_cast<std::ptrdiff_t>(cut))};
+            writes.insert(writes.end(), live.begin(), live.end());
+            Bytes all;
+            for (const Bytes& w : writes) {
+                if (!oneRead)
+                    r.Feed(w.data(), w.size());
+                Append(all, w);
+            }
+            if (oneRead)
+                r.Feed(all.data(), all.size());
+            for (const Bytes& f : r.frames)
+                EXPECT_NE(std::find(whole.begin(), whole.end(), f), whole.end()) << "a record the server never sent";
+            // Cut inside its head, the quote's head is the stream's bytes read out of step: that head is
+            // the fault, and in one read the whole quote in front of it can't be told from a cut one.
+            const bool headWhole = cut >= 12;
+            if (headWhole || !oneRead) {
+                ASSERT_FALSE(r.frames.empty());
+                EXPECT_EQ(r.frames.front(), quote) << "the whole quote in front of it";
+            }
+            EXPECT_FALSE(r.errors.empty()) << "the stream out of step behind it";
+            const std::string line = headWhole
+                ? "Socket Data: a frame of type 104 claiming 72 bytes is not followed by a frame"
+                : "Socket Data: a frame ";
+            EXPECT_TRUE(std::any_of(r.logs.begin(), r.logs.end(),
+                                    [&](const std::string& l) { return l.rfind(line, 0) == 0; }))
+                << line;
+        }
     }
 }

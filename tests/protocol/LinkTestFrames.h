@@ -95,4 +95,50 @@ inline Bytes TraderList(int32_t traders)
     return frame;
 }
 
+// A day's time-and-sales history as the chart server packs it: `records` trades and quotes of a busy
+// symbol (prices, sizes and venues that vary as a real tape's do, so the body packs no better than one),
+// deflated behind a 506 reply's head.
+inline Bytes PackedHistory(int32_t records)
+{
+    Bytes rows;
+    uint32_t seed = 20261215;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const char* venues[] = {"NYS", "NAS", "ADF", "AMX"};
+    for (int32_t i = 0; i < records; ++i) {
+        const int32_t time = 1765800000 + i / 7;
+        const float price = 20.0f + static_cast<float>(next() % 5000) / 100.0f;
+        const int32_t size = static_cast<int32_t>(next() % 90000);
+        const char* venue = venues[next() % 4];
+        const uint8_t mark = static_cast<uint8_t>(next() & 0x70);
+        auto put = [&rows](const void* p, size_t n) {
+            rows.insert(rows.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+        };
+        put(&time, 4);
+        if (i % 3 == 0) {
+            rows.push_back('T');
+            put(&price, 4);
+            put(&size, 4);
+        } else {
+            const float bid = price - 0.01f * static_cast<float>(1 + next() % 9);
+            const int32_t bidSize = static_cast<int32_t>(next() % 90000);
+            rows.push_back('Q');
+            put(&price, 4);
+            put(&bid, 4);
+            put(&size, 4);
+            put(&bidSize, 4);
+        }
+        put(venue, 4);
+        rows.push_back(mark);
+    }
+    CMsgChartReply head;
+    head.SetSymbol("MSFT");
+    head.type = M_TIME_SALES_HISTORY;
+    head.count = records;
+    Bytes frame(sizeof(head));
+    Append(frame, Deflate(rows));
+    head.size = static_cast<int32_t>(frame.size());
+    std::memcpy(frame.data(), &head, sizeof(head));
+    return frame;
+}
+
 }  // namespace linktest
