@@ -349,7 +349,7 @@ void CClickEntry::StepPriceBox(UINT id, float step, bool up)
 {
     const PROFILE_SETTINGS* s = Settings();
     const bool trueNickel = s && s->layout.trading.trueNickelIncrement;
-    if (auto text = StepGridPriceText(Text(id), step, up, trueNickel, false))
+    if (auto text = StepGridPriceText(Number(id), Text(id), step, up, trueNickel, false))
         SetText(id, *text);
 }
 
@@ -358,7 +358,7 @@ void CClickEntry::StepShares(int step, bool up) { AdjustSize(up ? step : -step);
 void CClickEntry::AdjustPrice(double amount)
 {
     // Only a price the box takes is moved; a text it refuses stays for the trader to see and mend.
-    const ORDER_BOX_NUMBER price = ReadOrderBox(Text(kPrice), PriceField("Price"), false);
+    const ORDER_BOX_NUMBER price = ReadOrderBox(Number(kPrice), false);
     if (price.Refused())
         return;
     double v = price.value + amount;
@@ -378,7 +378,7 @@ void CClickEntry::AdjustPrice(double amount)
 
 void CClickEntry::AdjustSize(int amount)
 {
-    const ORDER_BOX_NUMBER size = ReadOrderBox(Text(kSize), SharesField("Size"), false);
+    const ORDER_BOX_NUMBER size = ReadOrderBox(Number(kSize), false);
     if (size.Refused())
         return;
     const double v = size.value + amount;
@@ -469,10 +469,10 @@ void CClickEntry::SendEntryOrder(int kind)
     form.sellShort = m_bSellShort != 0;
     Orders()->GetDefaultAccount(form.account);
     form.destination = DestinationCode(&form.hasDestination);
-    form.price = Text(kPrice);
-    form.stopPrice = Text(kStop);
-    form.size = Text(kSize);
-    form.reserve = Text(kReserve);
+    form.price = Number(kPrice);
+    form.stopPrice = Number(kStop);
+    form.size = Number(kSize);
+    form.reserve = Number(kReserve);
     CComboBox* tif = Combo(kDuration);
     const int tifSel = tif ? tif->GetCurSel() : -1;
     form.hasDuration = tifSel >= 0;
@@ -523,7 +523,7 @@ void CClickEntry::OnQuickOrder(int button)
     form.button = button;
     form.symbol = Symbol();
     form.shares = m_pOwner ? m_pOwner->OwnerOrderShares() : 0;
-    form.price = Text(kPrice);
+    form.price = Number(kPrice);
     form.destination = DestinationCode(&form.hasDestination);
     form.destinationText = DestinationText();
     SendBuilt(BuildQuickOrder(form));

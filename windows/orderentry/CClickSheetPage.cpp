@@ -1,5 +1,6 @@
 #include "windows/orderentry/CClickSheetPage.h"
 
+#include "platform/ui/CEdit.h"
 #include "session/ISessionSettings.h"
 #include "session/SessionFacets.h"
 #include "windows/orderentry/IClickSheetOwner.h"
@@ -24,6 +25,11 @@ std::string CClickSheetPage::Text(UINT id) const
 {
     CWnd* w = GetDlgItem(static_cast<int>(id));
     return w ? w->GetWindowText() : std::string();
+}
+
+FIELD_READING CClickSheetPage::Number(UINT id) const
+{
+    return CEdit::ReadNumberIn(*this, static_cast<int>(id));
 }
 
 void CClickSheetPage::SetText(UINT id, const std::string& text)

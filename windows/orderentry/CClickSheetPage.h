@@ -18,6 +18,8 @@ struct PROFILE_SETTINGS;
 class CClickSheetPage : public CPropertyPage {
 public:
     std::string Text(UINT id) const;
+    // What the number field `id` answers (its value, an empty box, or its refusal).
+    FIELD_READING Number(UINT id) const;
     void SetText(UINT id, const std::string& text);
 
     void OnMove(int x, int y) override;

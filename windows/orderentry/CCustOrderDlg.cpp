@@ -12,6 +12,7 @@
 #include "marketdata/ComboFillers.h"
 #include "marketdata/FormHelpers.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/ModalService.h"
@@ -35,15 +36,6 @@ using namespace CustOrderIds;
 namespace {
 
 constexpr const char* kTitle = "Custom Order";
-
-// The number of baskets. A blank box, and a negative count, are answered by the panel's own check
-// ("Please enter a valid Quantity"), which logs them; the rule refuses what no count can be.
-NUMBER_FIELD BasketCountField()
-{
-    NUMBER_FIELD field = SharesField("Quantity");
-    field.minimum = -field.maximum;
-    return field;
-}
 
 std::string SelectedText(CComboBox* combo)
 {
@@ -146,7 +138,7 @@ void CCustOrderDlg::StoreSlot()
     slot.side = CustOrderSlotSide(GetSide());
     // The slot keeps a count the box takes; any other entry is kept as none, never as a number nobody
     // typed (a negative one as four billion baskets).
-    const ORDER_BOX_NUMBER baskets = ReadOrderBox(GetDlgItemText(static_cast<int>(kBaskets)), BasketCountField(), true);
+    const ORDER_BOX_NUMBER baskets = ReadOrderBox(CEdit::ReadNumberIn(*this, static_cast<int>(kBaskets)), true);
     slot.quantity = baskets.Refused() || baskets.value <= 0 ? 0 : static_cast<uint32_t>(baskets.value);
     slot.account = SelectedText(Combo(kAccount));
 }
@@ -259,7 +251,7 @@ void CCustOrderDlg::OnSend()
     CComboBox* methods = Combo(kMethod);
     const int basketSel = baskets ? baskets->GetCurSel() : -1;
     const int methodSel = methods ? methods->GetCurSel() : -1;
-    const ORDER_BOX_NUMBER countBox = ReadOrderBox(GetDlgItemText(static_cast<int>(kBaskets)), BasketCountField(), true);
+    const ORDER_BOX_NUMBER countBox = ReadOrderBox(CEdit::ReadNumberIn(*this, static_cast<int>(kBaskets)), true);
     if (countBox.Refused()) {
         MessageBox(countBox.refusal, kTitle, MB_OK | MB_ICONERROR);
         return;

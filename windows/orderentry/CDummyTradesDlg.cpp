@@ -6,6 +6,7 @@
 
 #include "marketdata/CBasketMan.h"
 #include "marketdata/ComboFillers.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/ModalService.h"
@@ -225,8 +226,9 @@ bool CDummyTradesDlg::Send()
     const int sideSel = sides ? sides->GetCurSel() : -1;
     in.side = sideSel >= 0 ? static_cast<int>(sides->GetItemData(sideSel)) : 0;
     in.sideText = SelectedText(sides);
-    in.quantity = GetDlgItemText(static_cast<int>(kQuantity));
-    in.price = GetDlgItemText(static_cast<int>(kPrice));
+    in.quantity = CEdit::ReadNumberIn(*this, static_cast<int>(kQuantity));
+    in.price = CEdit::ReadNumberIn(*this, static_cast<int>(kPrice));
+    in.priceShown = GetDlgItemText(static_cast<int>(kPrice));
 
     ISessionOrders* orders = SessionOrders();
     DUMMY_TRADE_RESULT r = BuildDummyTrade(in, [orders](int side) {

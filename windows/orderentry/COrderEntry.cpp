@@ -11,7 +11,6 @@
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "marketdata/QuickLot.h"
-#include "platform/core/NumberRead.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
@@ -387,8 +386,11 @@ void COrderEntry::SetDestination(const std::string& name, int code, int includeS
         }
     }
     RunDestinationLogic(destination);
-    if (m_bUpdateMode && destination == DEST_SDOT && ReadDouble(Text(kStopPrice)) == 0)
-        SetDlgItemText(static_cast<int>(kStopPrice), Text(kLimitPrice));
+    if (m_bUpdateMode && destination == DEST_SDOT) {
+        const FIELD_READING stop = Number(kStopPrice);
+        if (stop.Empty() || (stop.Taken() && stop.value == 0))
+            SetDlgItemText(static_cast<int>(kStopPrice), Text(kLimitPrice));
+    }
 }
 
 void COrderEntry::SetOrderType(int type)
@@ -618,15 +620,11 @@ void COrderEntry::OnSubmit()
         SubmitNew();
 }
 
-std::vector<UINT> COrderEntry::RefusedTyping() const
+FIELD_READING COrderEntry::Number(UINT id) const
 {
-    // The edits keep the mark of a keystroke they dropped (the symbol is no number; the scale count is
-    // the length of the ladder sent, so "1234.56" typed there, which shows "1", sends nothing).
-    std::vector<UINT> ids;
-    for (UINT id : {kSize, kReserve, kLimitPrice, kStopPrice, kScaleCount, kScaleDifference, kOffset})
-        if (CEdit::TypingRefusedIn(*this, static_cast<int>(id)))
-            ids.push_back(id);
-    return ids;
+    // The fields keep the mark of a key they dropped (the scale count is the length of the ladder sent,
+    // so "1234.56" typed there, which shows "1", sends nothing).
+    return CEdit::ReadNumberIn(*this, static_cast<int>(id));
 }
 
 namespace {
@@ -667,15 +665,15 @@ void COrderEntry::SubmitNew()
         form.hasDuration = true;
         form.timeInForce = adapter.GetItemData(c->GetCurSel());
     }
-    form.size = Text(kSize);
-    form.reserve = Text(kReserve);
-    form.limitPrice = Text(kLimitPrice);
-    form.stopPrice = Text(kStopPrice);
-    form.scaleCount = Text(kScaleCount);
-    form.scaleDifference = Text(kScaleDifference);
+    form.size = Number(kSize);
+    form.reserve = Number(kReserve);
+    form.limitPrice = Number(kLimitPrice);
+    form.stopPrice = Number(kStopPrice);
+    form.scaleCount = Number(kScaleCount);
+    form.scaleDifference = Number(kScaleDifference);
     form.linkedTraderId = m_nLinkedTraderId;
     form.linkedAccount = m_strLinkedAccount;
-    form.refusedTyping = RefusedTyping();
+    m_nScaleCount = form.scaleCount.Taken() ? static_cast<int>(form.scaleCount.value) : 0;
 
     NEW_ORDER_BATCH batch = BuildNewOrders(form);
     if (!batch.ok) {
@@ -702,10 +700,9 @@ void COrderEntry::SubmitUpdate()
     }
     form.updateOrderType = m_nUpdateOrderType;
     form.traderId = SessionOrders() ? SessionOrders()->GetTraderId() : 0;
-    form.limitPrice = Text(kLimitPrice);
-    form.stopPrice = Text(kStopPrice);
-    form.size = Text(kSize);
-    form.refusedTyping = RefusedTyping();
+    form.limitPrice = Number(kLimitPrice);
+    form.stopPrice = Number(kStopPrice);
+    form.size = Number(kSize);
     if ((SessionOrders() && SessionRecords())) {
         bool known = false;
         for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
@@ -923,7 +920,7 @@ void COrderEntry::FillInsidePrice(int side, CStockCache* cache, const std::strin
 
 void COrderEntry::RealTimeStep(const QuoteState& state)
 {
-    if (!state.realTime || state.priceTyped)
+    if (!state.realTime || state.priceTyped || state.offsetRefused)
         return;
     const std::string price = RealTimePriceText(!state.bidAsk, state.passiveStyle, state.sellSide, m_last.GetText(),
                                                 m_bid.GetText(), m_ask.GetText(), state.offset);
@@ -967,7 +964,10 @@ void COrderEntry::OnRealTimeChanged()
         std::lock_guard<std::mutex> lock(m_quoteLock);
         m_quote.realTime = on;
         m_quote.bidAsk = IsDlgButtonChecked(static_cast<int>(kBidAsk)) == BST_CHECKED;
-        m_quote.offset = ReadDouble(Text(kOffset));
+        // An offset the field refuses moves no price: the edits keep what they show.
+        const FIELD_READING offset = Number(kOffset);
+        m_quote.offset = offset.Taken() ? offset.value : 0;
+        m_quote.offsetRefused = offset.Refused();
     }
     RealTimeStep(CopyQuoteState());
 }
@@ -1006,8 +1006,6 @@ bool COrderEntry::OnEditChar(CCharFilterEdit& edit, UINT ch)
         break;
     case kScaleCount:
         rule = ScaleCountCharRule(edit.GetWindowText(), ch);
-        if (rule == CharRule::Pass && ch != kBackspace)
-            m_nScaleCount = ReadInt(edit.GetWindowText() + static_cast<char>(ch));
         break;
     default:
         return true;
@@ -1049,10 +1047,10 @@ int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
     if (const double step = PriceStepForCommand(command); step != 0) {
         NotePriceTyped();
         if (m_bLimitEnabled)
-            if (auto text = StepPriceText(Text(kLimitPrice), step))
+            if (auto text = StepPriceText(Number(kLimitPrice), step))
                 SetDlgItemText(static_cast<int>(kLimitPrice), *text);
         if (m_bStopEnabled)
-            if (auto text = StepPriceText(Text(kStopPrice), step))
+            if (auto text = StepPriceText(Number(kStopPrice), step))
                 SetDlgItemText(static_cast<int>(kStopPrice), *text);
         return 1;
     }
@@ -1061,7 +1059,8 @@ int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
     if (!handled)
         return 0;
     if (delta != 0)
-        SetDlgItemText(static_cast<int>(kSize), StepSizeText(Text(kSize), delta));
+        if (auto text = StepSizeText(Number(kSize), delta))
+            SetDlgItemText(static_cast<int>(kSize), *text);
     return 1;
 }
 
@@ -1116,7 +1115,6 @@ void COrderEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         break;
     case kScaleCountSpin:
         SpinIntEdit(code, Edit(kScaleCount), 1, 0, 10, TRUE);
-        m_nScaleCount = ReadInt(Text(kScaleCount));
         break;
     case kScaleDifferenceSpin:
         SpinPriceEdit(code, Edit(kScaleDifference), price, TRUE, 4);

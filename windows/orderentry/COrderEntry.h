@@ -117,6 +117,7 @@ private:
         bool realTime = false;
         bool bidAsk = true;
         double offset = 0;
+        bool offsetRefused = false;   // the offset field refuses its text: real-time prices stop
         bool sellSide = true;
         int precision = 2;
         bool primaryOnly = true;
@@ -158,7 +159,8 @@ private:
     // Interface thread: both price edits written by the window.
     void WritePriceEdits(const std::string& limit, const std::string& stop);
     // The number fields whose edit dropped a typed key since it was last entered or written.
-    std::vector<UINT> RefusedTyping() const;
+    // What the number field `id` answers.
+    FIELD_READING Number(UINT id) const;
     void ApplyPriceEdits();
     QuoteState CopyQuoteState() const;
     void ReadSettingsIntoQuoteState();

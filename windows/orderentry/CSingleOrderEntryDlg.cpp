@@ -87,8 +87,15 @@ void CSingleOrderEntryDlg::Send()
     std::string account;
     if (SessionOrders())
         SessionOrders()->GetDefaultAccount(account);
-    SINGLE_ORDER_RESULT r = BuildSingleOrder(account, m_side.GetWindowText(), m_shares.GetWindowText(),
-                                             m_ticker.GetWindowText(), m_price.GetWindowText());
+    // The price edit shows a type word or a number: the words are the filter's own writing, and anything
+    // else is the number its field answers (a dropped key refuses it whole).
+    SINGLE_ORDER_PRICE price;
+    if (const std::string shown = m_price.GetWindowText(); shown == "MKT" || shown == "GO")
+        price.word = shown;
+    else
+        price.number = m_price.ReadNumber();
+    SINGLE_ORDER_RESULT r =
+        BuildSingleOrder(account, m_side.GetWindowText(), m_shares.ReadNumber(), m_ticker.GetWindowText(), price);
     if (!r.ok) {
         if (r.focusId == 0 && r.message == "Select Account")
             MessageBox(r.message, std::string(), MB_OK);

@@ -6,6 +6,7 @@
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/QuickLot.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CScrollBar.h"
@@ -233,14 +234,15 @@ void CStopLimitDlg::StepPrice(float step, bool up)
         if (!edit || focus != edit)
             continue;
         const bool trueNickel = Settings() && Settings()->layout.trading.trueNickelIncrement;
-        if (auto text = StepGridPriceText(edit->GetWindowText(), step, up, trueNickel, true))
+        const FIELD_READING price = CEdit::ReadNumberIn(*this, static_cast<int>(id));
+        if (auto text = StepGridPriceText(price, edit->GetWindowText(), step, up, trueNickel, true))
             edit->SetWindowText(*text);
     }
 }
 
 void CStopLimitDlg::StepShares(int step, bool up)
 {
-    if (auto text = StepStopLimitShares(GetDlgItemText(kSize), step, up))
+    if (auto text = StepStopLimitShares(CEdit::ReadNumberIn(*this, kSize), step, up))
         SetDlgItemText(kSize, *text);
 }
 
@@ -260,8 +262,10 @@ void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         if (id == kStopBar || id == kLimitBar) {
             CWnd* edit = GetDlgItem(id == kStopBar ? kStop : kLimit);
             SpinPriceEdit(code, edit, static_cast<float>(s->orderDefaults.priceScroll), FALSE, 4);
-            if (edit)
-                UpdateAlertTitle(static_cast<float>(ReadShownPriceText(edit->GetWindowText())));
+            // The title follows a price the box takes; one it refuses leaves the title as it was.
+            if (const FIELD_READING price = CEdit::ReadNumberIn(*this, static_cast<int>(id == kStopBar ? kStop : kLimit));
+                !price.Refused())
+                UpdateAlertTitle(static_cast<float>(price.value));
         } else if (id == kSizeBar) {
             SpinIntEdit(code, GetDlgItem(kSize), static_cast<int>(s->orderDefaults.sizeScroll), 0, 100000, FALSE);
         }
@@ -353,9 +357,9 @@ void CStopLimitDlg::OnOK()
     STOP_LIMIT_FORM form;
     form.mode = m_nMode;
     form.side = m_nSide;
-    form.size = GetDlgItemText(kSize);
-    form.stop = GetDlgItemText(kStop);
-    form.limit = GetDlgItemText(kLimit);
+    form.size = CEdit::ReadNumberIn(*this, kSize);
+    form.stop = CEdit::ReadNumberIn(*this, kStop);
+    form.limit = CEdit::ReadNumberIn(*this, kLimit);
     form.closePrice = m_pOwner->GetClosePriceText();
     form.current = m_pOwner->OwnerCurrentOrder();
     if (m_pAttached)

@@ -150,10 +150,10 @@ LRESULT CTwoSidedEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 TWO_SIDED_BOXES CTwoSidedEntry::ReadBoxes() const
 {
     TWO_SIDED_BOXES b;
-    b.bid = Text(kBid);
-    b.offer = Text(kOffer);
-    b.increment = Text(kIncrement);
-    b.size = Text(kSize);
+    b.bid = Number(kBid);
+    b.offer = Number(kOffer);
+    b.increment = Number(kIncrement);
+    b.size = Number(kSize);
     b.bidDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kBidDestination)), b.hasBidDestination);
     b.offerDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kOfferDestination)), b.hasOfferDestination);
     b.symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();

@@ -11,12 +11,13 @@
 namespace {
 
 constexpr size_t kUnmatchedKept = 16;
+constexpr const char* kNoSize = "Please enter Non-Zero order SHARES";
 
 // A price box: fractions accepted, as every typed number is. False, with the plan's message, when it
 // holds no price above zero ("Please enter the price") or one the box refuses.
-bool ReadBoxPrice(const std::string& text, const char* name, TWO_SIDED_PLAN& plan, float& price)
+bool ReadBoxPrice(const FIELD_READING& reading, TWO_SIDED_PLAN& plan, float& price)
 {
-    const ORDER_BOX_NUMBER box = ReadOrderBox(text, PriceField(name), true);
+    const ORDER_BOX_NUMBER box = ReadOrderBox(reading, true);
     price = static_cast<float>(box.value);
     if (box.Refused() || price <= 0) {
         plan.message = box.Refused() ? box.refusal : "Please enter the price";
@@ -25,31 +26,27 @@ bool ReadBoxPrice(const std::string& text, const char* name, TWO_SIDED_PLAN& pla
     return true;
 }
 
-// The increment or the size box; blank reads 0. False, with the refusal as the plan's message, when
-// the box refuses its text.
-bool ReadBox(const std::string& text, const NUMBER_FIELD& field, TWO_SIDED_PLAN& plan, double& value)
+bool ReadIncrement(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& increment)
 {
-    const ORDER_BOX_NUMBER box = ReadOrderBox(text, field, false);
+    // A blank increment moves nothing; a text the box refuses moves nothing and says so.
+    const ORDER_BOX_NUMBER box = ReadOrderBox(boxes.increment, false);
     if (box.Refused())
         plan.message = box.refusal;
-    value = box.value;
+    increment = static_cast<float>(box.value);
     return !box.Refused();
 }
 
-bool ReadIncrement(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& increment)
-{
-    double value = 0;
-    const bool taken = ReadBox(boxes.increment, PriceField("Increment"), plan, value);
-    increment = static_cast<float>(value);
-    return taken;
-}
-
+// The size of the orders a command sends: a blank box or 0 would send orders of no shares, so the
+// command stops and says so, as it does for a size the box refuses.
 bool ReadSize(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, int& size)
 {
-    double value = 0;
-    const bool taken = ReadBox(boxes.size, SharesField("Size"), plan, value);
-    size = static_cast<int>(value);
-    return taken;
+    const ORDER_BOX_NUMBER box = ReadOrderBox(boxes.size, false);
+    size = static_cast<int>(box.value);
+    if (box.Refused() || size <= 0) {
+        plan.message = box.Refused() ? box.refusal : kNoSize;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -139,11 +136,13 @@ TWO_SIDED_SEND CTwoSidedState::MakeOrder(const TWO_SIDED_BOXES& boxes, bool offe
     return send;
 }
 
-bool CTwoSidedState::TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o)
+bool CTwoSidedState::TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o, int& size)
 {
-    if (!ReadBoxPrice(boxes.bid, "Bid", plan, b) || !ReadBoxPrice(boxes.offer, "Offer", plan, o))
+    if (!ReadBoxPrice(boxes.bid, plan, b) || !ReadBoxPrice(boxes.offer, plan, o))
         return false;
     if (o <= b)
+        return false;
+    if (!ReadSize(boxes, plan, size))
         return false;
     bid.acknowledged = offer.acknowledged = false;
     return true;
@@ -156,7 +155,7 @@ TWO_SIDED_PLAN CTwoSidedState::Submit(const TWO_SIDED_BOXES& boxes)
         return plan;
     float b = 0, o = 0;
     int size = 0;
-    if (!ReadSize(boxes, plan, size) || !TakeQuote(boxes, plan, b, o))
+    if (!TakeQuote(boxes, plan, b, o, size))
         return plan;
     plan.destinationsEnabled = false;
     plan.sends.push_back(MakeOrder(boxes, false, b, size, 99999,
@@ -296,7 +295,7 @@ void CTwoSidedState::AddSizeInto(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& bo
         return;
     }
     float price = 0;
-    if (!ReadBoxPrice(offerSide ? boxes.offer : boxes.bid, offerSide ? "Offer" : "Bid", plan, price))
+    if (!ReadBoxPrice(offerSide ? boxes.offer : boxes.bid, plan, price))
         return;
     if (offerSide ? !(price > bid.price) : !(price < offer.price))
         return;
@@ -316,7 +315,7 @@ TWO_SIDED_PLAN CTwoSidedState::Refresh(const TWO_SIDED_BOXES& boxes)
     TWO_SIDED_PLAN plan;
     float b = 0, o = 0;
     int size = 0;
-    if (!ReadSize(boxes, plan, size) || !TakeQuote(boxes, plan, b, o))
+    if (!TakeQuote(boxes, plan, b, o, size))
         return plan;
     // A side without a live order gets no cancel/replace: there is no order to name.
     m_refreshMode = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TypedNumber.h"
 #include "protocol/OrderRecords.h"
 
 struct TWO_SIDED_SIDE {
@@ -22,11 +23,11 @@ struct TWO_SIDED_SIDE {
     bool acknowledged = false;
 };
 
-// What the page reads of its boxes for a command.
+// What the page's number fields answered for a command.
 struct TWO_SIDED_BOXES {
-    std::string bid, offer;       // price boxes (fractions accepted)
-    std::string increment;
-    std::string size;
+    FIELD_READING bid, offer;     // price boxes (fractions accepted)
+    FIELD_READING increment;
+    FIELD_READING size;
     bool hasBidDestination = false, hasOfferDestination = false;
     int bidDestination = 0, offerDestination = 0;
     std::string symbol;
@@ -82,10 +83,11 @@ private:
     // One side one increment up or down by cancel/replace; `check` keeps it from crossing the other side.
     // d is the increment box's step.
     void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, float d, bool offerSide, bool up, bool check);
-    // The bid and offer of a new quote from the boxes: false, saying "Please enter the price", when either
-    // is missing or not above zero, or the box's refusal when it cannot take its text, and false when they
-    // cross; taken, both sides wait for an acknowledgement.
-    bool TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o);
+    // The bid, offer and size of a new quote from the boxes: false, saying "Please enter the price", when
+    // either price is missing or not above zero, or the box's refusal when it cannot take its text; false
+    // when they cross; false with its words when the size is refused, blank or 0 (no order goes out for
+    // no shares). Taken, both sides wait for an acknowledgement.
+    bool TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o, int& size);
     // A plan of one Move.
     TWO_SIDED_PLAN OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
     // Both sides one increment the same way, once both orders are acknowledged.

@@ -68,7 +68,7 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
     case ORDER_TYPE_LIMIT:
     case ORDER_TYPE_DIRECT_PLUS:
     case ORDER_TYPE_HUNT_LIMIT: {
-        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, PriceField("Price"), true);
+        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, true);
         if (price.Refused()) {
             result.message = price.refusal;
             return result;
@@ -85,7 +85,7 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
         break;
     }
     case ORDER_TYPE_STOP_MARKET: {
-        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stopPrice, PriceField("Stop/Discr"), true);
+        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stopPrice, true);
         if (stop.Refused()) {
             result.message = stop.refusal;
             return result;
@@ -117,12 +117,12 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
         break;
     }
 
-    const ORDER_BOX_NUMBER size = ReadOrderBox(form.size, SharesField("Size"), false);
+    const ORDER_BOX_NUMBER size = ReadOrderBox(form.size, false);
     if (size.Refused()) {
         result.message = size.refusal;
         return result;
     }
-    const ORDER_BOX_NUMBER reserveBox = ReadOrderBox(form.reserve, SharesField("Reserve"), false);
+    const ORDER_BOX_NUMBER reserveBox = ReadOrderBox(form.reserve, false);
     if (reserveBox.Refused()) {
         result.message = reserveBox.refusal;
         result.focus = ClickEntryField::Reserve;
@@ -182,7 +182,7 @@ BUILT_ORDER BuildQuickOrder(const QUICK_ORDER_FORM& form)
         order.side = button == 0 ? SIDE_SELL : SIDE_BUY;
         order.orderType = ORDER_TYPE_HUNT_LIMIT;
         // A blank box sends the hunt at 0, as it always has; a number the box cannot take sends nothing.
-        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, PriceField("Price"), false);
+        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, false);
         if (price.Refused()) {
             built.refusal = price.refusal;
             return built;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "platform/core/WinTypes.h"
 #include "protocol/OrderRecords.h"
 
@@ -20,7 +21,7 @@ struct CLICK_ENTRY_FORM {
     std::string account;        // what the session gives for the account box
     bool hasDestination = false;
     int destination = 0;        // the destination box's item data
-    std::string price, stopPrice, size, reserve;
+    FIELD_READING price, stopPrice, size, reserve;   // what the number fields answered
     bool hasDuration = false;
     int duration = 0;           // the duration box's item data
     bool hidden = false;
@@ -48,7 +49,7 @@ struct QUICK_ORDER_FORM {
     int button = 0;
     std::string symbol;
     int shares = 0;             // the Level 2 window's order size
-    std::string price;          // the price box
+    FIELD_READING price;        // the price box's answer
     bool hasDestination = false;
     int destination = 0;
     std::string destinationText;

@@ -38,10 +38,12 @@ std::string PlainPriceText(double price, int precision)
     return plain;
 }
 
-std::optional<std::string> StepGridPriceText(const std::string& text, float step, bool up, bool trueNickel,
-                                             bool zeroKeepsText)
+std::optional<std::string> StepGridPriceText(const FIELD_READING& price, const std::string& shown, float step, bool up,
+                                             bool trueNickel, bool zeroKeepsText)
 {
-    const double v = ReadShownPriceText(text);
+    if (price.Refused())
+        return std::nullopt;
+    const double v = price.Taken() ? price.value : 0;
     // The step as the decimal it stands for (0.05f is 0.0500000007).
     const double s = std::round(static_cast<double>(step) * 10000.0) / 10000.0;
     std::string out;
@@ -83,7 +85,7 @@ std::optional<std::string> StepGridPriceText(const std::string& text, float step
             out = PriceText4(r);
         }
     }
-    if (out == text)
+    if (out == shown)
         return std::nullopt;
     return out;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/TypedNumber.h"
+
 #include "platform/core/WinTypes.h"
 
 // A price text the program shows (a close price, a row's price, a box being stepped or scrolled) read
@@ -21,9 +23,11 @@ std::string PlainPriceText(double price, int precision);
 // One price step of a price box by the hotkeys. trueNickel: the price moves by the step; otherwise a
 // step above 0.01 snaps to the step's grid (up to the next multiple above, down to the next below).
 // A result of 0 or less writes "0", unless zeroKeepsText (the stop-limit box on the grid), which
-// leaves the box alone. nullopt: the text does not change.
-std::optional<std::string> StepGridPriceText(const std::string& text, float step, bool up, bool trueNickel,
-                                             bool zeroKeepsText);
+// leaves the box alone. `price` is what the box's number field answered (a blank box is 0; a box that
+// refuses its text is left alone for the trader to mend) and `shown` its text as it reads. nullopt:
+// the text does not change.
+std::optional<std::string> StepGridPriceText(const FIELD_READING& price, const std::string& shown, float step, bool up,
+                                             bool trueNickel, bool zeroKeepsText);
 
 // The destination the click entry selects for a route name when the session has no default route:
 // PSE/ARCX -> ARCA, BATX -> BATS, CIN/NSDQ -> INET, NYS -> SDOT, any other name SUMO for a NASDAQ

@@ -1,9 +1,6 @@
 #include "windows/orderentry/model/DummyTradeRules.h"
 
 #include <cctype>
-#include <climits>
-#include <cstdlib>
-#include <vector>
 
 #include "protocol/MessageTypes.h"
 #include "windows/orderentry/model/OrderBoxNumber.h"
@@ -11,24 +8,6 @@
 namespace {
 
 constexpr size_t kFieldChars = 18;
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
 
 std::string Upper(std::string text)
 {
@@ -76,21 +55,18 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
     if (FieldText(e.waveId) == kNoWaveId && makeTag)
         SetFieldTrimmed(e.waveId, makeTag(in.side));
 
-    const std::vector<std::string> words = Words(in.quantity.substr(0, kFieldChars));
-    if (words.empty())
+    // A share count the field takes. Words are no quantity; a number the field cannot take (a sign,
+    // decimals, beyond any order, a key that never showed) is refused in the field's words.
+    if (in.quantity.Empty())
         return Refuse("You must provide a quantity.");
-    if (words.size() > 1)
-        return Refuse("Quantity must be a single integer.");
-    for (char c : words[0])
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return Refuse("Quantity cannot contain non-numeric characters.");
-    // Eighteen digits do not fit a share count: such a number is no single integer the record can carry.
-    const unsigned long long shares = std::strtoull(words[0].c_str(), nullptr, 10);
-    if (shares > static_cast<unsigned long long>(INT_MAX))
-        return Refuse("Quantity must be a single integer.");
-    e.quantity = static_cast<int32_t>(shares);
+    if (in.quantity.status == TYPED_STATUS::NotANumber)
+        return Refuse("Quantity cannot contain non-numeric characters.");
+    const ORDER_BOX_NUMBER quantity = ReadOrderBox(in.quantity, false);
+    if (quantity.Refused())
+        return Refuse(quantity.refusal.c_str());
+    e.quantity = static_cast<int32_t>(quantity.value);
 
-    const ORDER_BOX_NUMBER price = ReadOrderBox(in.price, PriceField("Price"), true);
+    const ORDER_BOX_NUMBER price = ReadOrderBox(in.price, true);
     if (price.Refused())
         return Refuse(price.refusal.c_str());
     if (!(price.value >= 0.001))
@@ -98,7 +74,7 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
     e.price = static_cast<float>(price.value);
 
     r.confirmText = "You are about to " + Upper(in.sideText) + " " + std::to_string(e.quantity) + " of " + symbol +
-                    " at " + in.price;
+                    " at " + in.priceShown;
     if (in.assigned) {
         r.confirmText += " and assign it to basket " + in.basket;
         if (in.waveSelected)

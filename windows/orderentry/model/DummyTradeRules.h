@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "protocol/OrderRecords.h"
 
 namespace DummyTradeIds {
@@ -34,8 +35,9 @@ struct DUMMY_TRADE_INPUT {
     std::string ticker;
     int side = 0;                 // 1 buy, 2 sell, 3 short, 4 cover; 0 none selected
     std::string sideText;         // the side combo's text
-    std::string quantity;
-    std::string price;
+    FIELD_READING quantity;       // what the Quantity and Price fields answered
+    FIELD_READING price;
+    std::string priceShown;       // the Price box as it reads, for the confirmation question only
 };
 
 struct DUMMY_TRADE_RESULT {

@@ -1,14 +1,13 @@
 #include "windows/orderentry/model/OrderBoxNumber.h"
 
-ORDER_BOX_NUMBER ReadOrderBox(const std::string& text, const NUMBER_FIELD& field, bool noNumberIsBlank)
+ORDER_BOX_NUMBER ReadOrderBox(const FIELD_READING& reading, bool noNumberIsBlank)
 {
     ORDER_BOX_NUMBER box;
-    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
-    if (typed.Taken())
-        box.value = typed.value;
-    else if (typed.status == TYPED_STATUS::Empty || (noNumberIsBlank && typed.status == TYPED_STATUS::NotANumber))
+    if (reading.Taken())
+        box.value = reading.value;
+    else if (reading.Empty() || (noNumberIsBlank && reading.status == TYPED_STATUS::NotANumber))
         box.blank = true;
     else
-        box.refusal = TypedNumberRefusal(field, text);
+        box.refusal = reading.refusal;
     return box;
 }

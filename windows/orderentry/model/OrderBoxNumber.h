@@ -1,7 +1,8 @@
 #pragma once
-// A number the trader typed into an order box, read by the typed-number rule: the order boxes of the
-// click sheet, the stop-limit box, the two-sided page and Dummy Trades all read their boxes this way,
-// so none of them sends or keeps a number other than the one typed.
+// What an order box's number field answered, in the words an order box uses: the click sheet's boxes,
+// the stop-limit box, the two-sided page, Dummy Trades and the custom order panel all ask their number
+// fields (CEdit::ReadNumber) and hand the answer here, so none of them sends or keeps a number other
+// than the one typed.
 
 #include <string>
 
@@ -15,5 +16,6 @@ struct ORDER_BOX_NUMBER {
 };
 
 // noNumberIsBlank: the box answers a text with no number in it ("abc") in its own words, as it answers
-// a blank box ("Please enter the price"); otherwise such a text is refused like any other.
-ORDER_BOX_NUMBER ReadOrderBox(const std::string& text, const NUMBER_FIELD& field, bool noNumberIsBlank);
+// a blank box ("Please enter the price"); otherwise such a text is refused like any other. A box whose
+// typed key never showed is refused whatever its text.
+ORDER_BOX_NUMBER ReadOrderBox(const FIELD_READING& reading, bool noNumberIsBlank);

@@ -152,13 +152,12 @@ double PriceStepForCommand(int command)
     return 0;
 }
 
-std::optional<std::string> StepPriceText(const std::string& text, double delta)
+std::optional<std::string> StepPriceText(const FIELD_READING& price, double delta)
 {
-    const double value = ReadDouble(text);
-    if (value == 0)
+    if (!price.Taken() || price.value == 0)
         return std::nullopt;
-    const std::string next = EditPriceText(std::max(0.0, value + delta));
-    if (next == text)
+    const std::string next = EditPriceText(std::max(0.0, price.value + delta));
+    if (next == EditPriceText(price.value))
         return std::nullopt;
     return next;
 }
@@ -185,9 +184,11 @@ int SizeStepForCommand(int command, int customSize, bool& handled)
     }
 }
 
-std::string StepSizeText(const std::string& text, int delta)
+std::optional<std::string> StepSizeText(const FIELD_READING& size, int delta)
 {
-    const long long value = static_cast<long long>(ReadInt(text)) + delta;
+    if (size.Refused())
+        return std::nullopt;
+    const long long value = static_cast<long long>(size.Taken() ? size.value : 0) + delta;
     return std::to_string(value < 0 ? 0 : value);
 }
 

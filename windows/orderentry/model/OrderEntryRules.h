@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/TypedNumber.h"
+
 #include "platform/core/WinTypes.h"
 
 // ---- side ----
@@ -60,14 +62,16 @@ bool AcceptsPrintForLast(int32_t feed, const std::string& exchange, bool nasdaqS
 // ---- hotkeys ----
 // 605..609 raise, 610..614 lower by 0.1, 0.01, 0.05, 0.005, 0.001; 0 for other commands.
 double PriceStepForCommand(int command);
-// A price edit stepped by delta: nothing for a text reading 0 or when the text would not change;
-// lowering stops at 0 ("0").
-std::optional<std::string> StepPriceText(const std::string& text, double delta);
+// A price edit stepped by delta from what its number field answered: nothing for a price of 0 or a
+// blank box, nor for a box that refuses its text (it stays for the trader to mend); lowering stops at
+// 0 ("0").
+std::optional<std::string> StepPriceText(const FIELD_READING& price, double delta);
 // 615/616 add 100/1000, 617/618 subtract them, 671/672 add/subtract the custom size (no change when it
 // is 0 or less); 0 for other commands. 'handled' tells whether the command is a size step at all.
 int SizeStepForCommand(int command, int customSize, bool& handled);
-// The size text after a step: "%d", not below 0.
-std::string StepSizeText(const std::string& text, int delta);
+// The size text after a step from what the Size field answered (a blank box is 0): "%d", not below 0.
+// nullopt for a box that refuses its text.
+std::optional<std::string> StepSizeText(const FIELD_READING& size, int delta);
 
 // ---- typed characters ----
 enum class CharRule { Pass, Beep };

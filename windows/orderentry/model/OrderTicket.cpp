@@ -6,7 +6,6 @@
 
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
-#include "platform/core/NumberRead.h"
 #include "protocol/NameTables.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 using namespace OrderEntryIds;
 
-constexpr long kMaxScaleCount = 10;
 constexpr const char* kNotWorking = "This order is no longer open; nothing was sent.";
 constexpr const char* kNoShares = "Please enter Non-Zero order SHARES";
 
@@ -32,36 +30,25 @@ std::string Trimmed(const std::string& text)
     return text.substr(a, b - a + 1);
 }
 
-// A typed field read by the typed-number rule. Taken: `value` holds it. Otherwise `failure` is the
-// refusal naming the field and its range, except that an empty box or no number at all gives the
-// field's own words (`blank`) where it has them.
-// spoiled: a character typed into the field was refused, so its text is not what was typed.
-bool Spoiled(const std::vector<UINT>& refusedTyping, UINT id)
+// What a number field answered. Taken: `value` holds it. Refused (a text the field cannot take, or a
+// key the trader typed that never showed): `failure` is the field's refusal, and the field is emptied
+// for the next entry. An empty box, or one with no number at all, gives the field's own words
+// (`blank`) where it has them; an empty box is otherwise 0.
+bool ReadField(const FIELD_READING& reading, UINT focus, const char* blank, double& value, SUBMIT_FAILURE& failure)
 {
-    return std::find(refusedTyping.begin(), refusedTyping.end(), id) != refusedTyping.end();
-}
-
-bool ReadField(const std::string& text, const NUMBER_FIELD& field, UINT focus, const char* blank, bool spoiled,
-               double& value, SUBMIT_FAILURE& failure)
-{
-    if (spoiled) {
-        failure = Fail(TypedNumberRefusal(field).c_str(), focus, true);
-        return false;
-    }
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (read.Taken()) {
-        value = read.value;
+    if (reading.Taken()) {
+        value = reading.value;
         return true;
     }
-    if (blank && (read.status == TYPED_STATUS::Empty || read.status == TYPED_STATUS::NotANumber)) {
+    if (blank && (reading.Empty() || reading.status == TYPED_STATUS::NotANumber)) {
         failure = Fail(blank, focus, true);
         return false;
     }
-    if (read.status == TYPED_STATUS::Empty) {
+    if (reading.Empty()) {
         value = 0;
         return true;
     }
-    failure = Fail(TypedNumberRefusal(field, text).c_str(), focus, true);
+    failure = Fail(reading.refusal.c_str(), focus, true);
     return false;
 }
 
@@ -113,8 +100,7 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     case ORDER_TYPE_DIRECT_PLUS:
     case ORDER_TYPE_HUNT_LIMIT: {
         double limit = 0;
-        if (!ReadField(form.limitPrice, PriceField("Limit Price"), kLimitPrice, nullptr, Spoiled(form.refusedTyping, kLimitPrice),
-                       limit, batch.failure))
+        if (!ReadField(form.limitPrice, kLimitPrice, nullptr, limit, batch.failure))
             return batch;
         order.price = static_cast<float>(limit);
         if (order.price == 0) {
@@ -127,8 +113,7 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     }
     case ORDER_TYPE_STOP_MARKET: {
         double stop = 0;
-        if (!ReadField(form.stopPrice, PriceField("Stop Price"), kStopPrice, nullptr, Spoiled(form.refusedTyping, kStopPrice), stop,
-                       batch.failure))
+        if (!ReadField(form.stopPrice, kStopPrice, nullptr, stop, batch.failure))
             return batch;
         order.stopPrice = static_cast<float>(stop);
         if (order.stopPrice == 0) {
@@ -149,14 +134,14 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     order.timeInForce = form.orderType == ORDER_TYPE_DIRECT_PLUS ? TIF_DAY : form.timeInForce;
 
     double sizeValue = 0, reserveValue = 0;
-    if (!ReadField(form.size, SharesField("Size"), kSize, kNoShares, Spoiled(form.refusedTyping, kSize), sizeValue, batch.failure))
+    if (!ReadField(form.size, kSize, kNoShares, sizeValue, batch.failure))
         return batch;
     const int size = static_cast<int>(sizeValue);
     if (size == 0) {
         batch.failure = Fail(kNoShares, kSize, true);
         return batch;
     }
-    if (!ReadField(form.reserve, SharesField("Reserve"), kReserve, nullptr, Spoiled(form.refusedTyping, kReserve), reserveValue, batch.failure))
+    if (!ReadField(form.reserve, kReserve, nullptr, reserveValue, batch.failure))
         return batch;
     const int reserve = static_cast<int>(reserveValue);
     if (reserve >= size) {
@@ -192,16 +177,14 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     // The count edit holds 0 to 10; a count it shows with a key dropped, or pasted beyond its range, is
     // refused whole rather than sending a ladder nobody typed.
     double countValue = 0;
-    if (!ReadField(form.scaleCount, NUMBER_FIELD{"Scale x", NUMBER_RECORD::Int32, 0, 0, kMaxScaleCount}, kScaleCount,
-                   nullptr, Spoiled(form.refusedTyping, kScaleCount), countValue, batch.failure)) {
+    if (!ReadField(form.scaleCount, kScaleCount, nullptr, countValue, batch.failure)) {
         batch.orders.clear();
         batch.logLines.clear();
         return batch;
     }
     const long count = static_cast<long>(countValue);
     double differenceValue = 0;
-    if (count > 0 && !ReadField(form.scaleDifference, SignedPriceField("Scale +/-"), kScaleDifference, nullptr,
-                                Spoiled(form.refusedTyping, kScaleDifference), differenceValue, batch.failure)) {
+    if (count > 0 && !ReadField(form.scaleDifference, kScaleDifference, nullptr, differenceValue, batch.failure)) {
         batch.orders.clear();
         batch.logLines.clear();
         return batch;
@@ -240,23 +223,15 @@ REPLACE_RESULT BuildCancelReplace(const ORDER_UPDATE_FORM& form)
     record.userId = form.traderId;
 
     double price = 0;
-    if (!ReadField(form.limitPrice, PriceField("Limit Price"), kLimitPrice, nullptr, Spoiled(form.refusedTyping, kLimitPrice),
-                   price, result.failure))
+    if (!ReadField(form.limitPrice, kLimitPrice, nullptr, price, result.failure))
         return result;
     if (price == 0 && form.updateOrderType == ORDER_TYPE_LIMIT) {
         result.failure = Fail("Please enter the price", 0, false, true);
         return result;
     }
     if (form.updateOrderType == ORDER_TYPE_STOP_MARKET) {
-        // A negative stop has words of its own.
-        const TYPED_NUMBER signedStop = ReadTypedNumber(form.stopPrice, SignedPriceField("Stop Price"));
-        if (signedStop.Taken() && signedStop.value < 0 && !Spoiled(form.refusedTyping, kStopPrice)) {
-            result.failure = Fail("Please enter valid stop price", 0, false, true);
-            return result;
-        }
         double stop = 0;
-        if (!ReadField(form.stopPrice, PriceField("Stop Price"), kStopPrice, nullptr,
-                       Spoiled(form.refusedTyping, kStopPrice), stop, result.failure))
+        if (!ReadField(form.stopPrice, kStopPrice, nullptr, stop, result.failure))
             return result;
         if (stop == 0) {
             result.failure = Fail("Please enter the stop price", 0, false, true);
@@ -265,8 +240,7 @@ REPLACE_RESULT BuildCancelReplace(const ORDER_UPDATE_FORM& form)
         record.stopPrice = static_cast<float>(stop);
     }
     double sharesValue = 0;
-    if (!ReadField(form.size, SharesField("Size"), kSize, kNoShares, Spoiled(form.refusedTyping, kSize), sharesValue,
-                   result.failure))
+    if (!ReadField(form.size, kSize, kNoShares, sharesValue, result.failure))
         return result;
     const int shares = static_cast<int>(sharesValue);
     if (shares == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // The submit of the order entry window without the window: the checks in their order with their
-// texts, and the records built from the field texts. A new order gives one record, or a ladder of
+// texts, and the records built from what the fields answered. A new order gives one record, or a ladder of
 // scaled records; an update gives one cancel/replace. The window shows the failure and sends the
 // records; nothing here sends.
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TypedNumber.h"
 #include "platform/core/WinTypes.h"
 #include "protocol/OrderRecords.h"
 
@@ -21,13 +22,11 @@ struct ORDER_ENTRY_FORM {
     int orderType = 0;           // item data of the selected type; 0 when none is selected
     bool hasDuration = false;
     int timeInForce = 0;         // item data of the selected duration
-    std::string size, reserve, limitPrice, stopPrice;
-    std::string scaleCount, scaleDifference;
+    // What the number fields answered (a field whose typed key never showed answers with its refusal).
+    FIELD_READING size, reserve, limitPrice, stopPrice;
+    FIELD_READING scaleCount, scaleDifference;
     int32_t linkedTraderId = 0;  // non-zero: the window trades for that trader
     std::string linkedAccount;
-    // The numeric fields (by id) into which a typed character was refused since the trader last
-    // entered them: what they show is not what was typed, so they are refused whole.
-    std::vector<UINT> refusedTyping;
 };
 
 // A failed check: the message, the control that gets the focus (0 none) and whether that control is
@@ -54,11 +53,10 @@ struct ORDER_UPDATE_FORM {
     int orderType = 0;             // the selected type (0 when the list is empty)
     int updateOrderType = 0;       // the type the caller opened the update with
     int32_t traderId = 0;          // the session's trader
-    std::string limitPrice, stopPrice, size;
+    FIELD_READING limitPrice, stopPrice, size;   // as in ORDER_ENTRY_FORM
     // The order as the session holds it while it is still working (open, with shares left); none
     // once it is done, so that nothing is sent for it.
     std::optional<CMsgOrder> working;
-    std::vector<UINT> refusedTyping;   // as in ORDER_ENTRY_FORM
 };
 
 struct REPLACE_RESULT {

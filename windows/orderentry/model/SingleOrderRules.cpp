@@ -2,9 +2,7 @@
 
 #include <cctype>
 
-#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
-#include "platform/core/NumberRead.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 
 namespace {
@@ -92,8 +90,8 @@ SINGLE_ORDER_CHAR SingleOrderCharRule(UINT editId, const std::string& text, UINT
     }
 }
 
-SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::string& side, const std::string& shares,
-                                     const std::string& ticker, const std::string& price)
+SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::string& side, const FIELD_READING& shares,
+                                     const std::string& ticker, const SINGLE_ORDER_PRICE& price)
 {
     SINGLE_ORDER_RESULT r;
     CMsgOrder& order = r.order;
@@ -114,15 +112,15 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
         return r;
     }
 
-    const NUMBER_FIELD sharesField = SharesField("Shares");
-    const TYPED_NUMBER typedShares = ReadTypedNumber(shares, sharesField);
-    if (typedShares.status == TYPED_STATUS::Refused) {
-        r.message = TypedNumberRefusal(sharesField, shares);
+    // A share count the field refuses (a key the filter dropped, "1234.56" showing "123456") sends
+    // nothing: the trader sees the field's refusal and retypes it.
+    if (shares.Refused()) {
+        r.message = shares.refusal;
         r.focusId = kShares;
         r.emptyField = true;
         return r;
     }
-    order.quantity = typedShares.Taken() ? static_cast<int32_t>(typedShares.value) : 0;
+    order.quantity = shares.Taken() ? static_cast<int32_t>(shares.value) : 0;
     if (order.quantity <= 0) {
         r.message = "Enter Non-Zero order Quantity.";
         r.focusId = kShares;
@@ -137,25 +135,21 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     }
     order.SetSymbol(ticker);
 
-    if (price.empty()) {
+    if (price.word == "MKT") {
+        order.orderType = ORDER_TYPE_HUNT_MARKET;
+    } else if (price.word == "GO") {
+        order.orderType = ORDER_TYPE_GO_FOR_IT_MARKET;
+    } else if (price.number.Empty()) {
         r.message = "Please specify Order TYPE or LIMIT Price.";
         r.focusId = kPrice;
         return r;
-    }
-    if (price == "MKT") {
-        order.orderType = ORDER_TYPE_HUNT_MARKET;
-    } else if (price == "GO") {
-        order.orderType = ORDER_TYPE_GO_FOR_IT_MARKET;
+    } else if (price.number.Refused()) {
+        r.message = price.number.refusal;
+        r.focusId = kPrice;
+        r.emptyField = true;
+        return r;
     } else {
-        const NUMBER_FIELD priceField = PriceField("Limit Price");
-        const TYPED_NUMBER typed = ReadTypedNumber(price, priceField);
-        if (typed.Refused()) {
-            r.message = TypedNumberRefusal(priceField, price);
-            r.focusId = kPrice;
-            r.emptyField = true;
-            return r;
-        }
-        const float value = static_cast<float>(typed.value);
+        const float value = static_cast<float>(price.number.value);
         if (value == 0) {
             r.message = "Please specify Order TYPE or LIMIT Price.";
             return r;

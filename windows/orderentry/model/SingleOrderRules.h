@@ -1,9 +1,10 @@
 #pragma once
 // The single order line without its window: what a typed character does in each of its four edits,
-// and the order built from the four texts with the checks and texts of Send.
+// and the order built from what they answered, with the checks and texts of Send.
 
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "platform/core/WinTypes.h"
 #include "protocol/OrderRecords.h"
 
@@ -27,6 +28,13 @@ struct SINGLE_ORDER_RESULT {
     CMsgOrder order;
 };
 
-// account: the session's default account; the others: the four edits' texts.
-SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::string& side, const std::string& shares,
-                                     const std::string& ticker, const std::string& price);
+// The price edit: one of its type words ("MKT", "GO"), else the number its field answered.
+struct SINGLE_ORDER_PRICE {
+    std::string word;        // "MKT" or "GO" when the edit shows one; empty otherwise
+    FIELD_READING number;    // the price field's answer when it shows no word
+};
+
+// account: the session's default account; side and ticker: those edits' texts; shares and price: what
+// the number fields answered.
+SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::string& side, const FIELD_READING& shares,
+                                     const std::string& ticker, const SINGLE_ORDER_PRICE& price);

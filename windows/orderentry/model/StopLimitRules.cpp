@@ -62,10 +62,10 @@ bool StopLimitTitleFollowsPrice(int mode, const STOP_LIMIT_ALERT& alert)
     return mode == kPriceAlertMode && !Unpriced(alert.orderType);
 }
 
-std::optional<std::string> StepStopLimitShares(const std::string& text, int step, bool up)
+std::optional<std::string> StepStopLimitShares(const FIELD_READING& size, int step, bool up)
 {
     // Only a share count the box takes is stepped.
-    const ORDER_BOX_NUMBER shares = ReadOrderBox(text, SharesField("Size"), false);
+    const ORDER_BOX_NUMBER shares = ReadOrderBox(size, false);
     if (shares.Refused())
         return std::nullopt;
     int v = static_cast<int>(shares.value);
@@ -87,7 +87,7 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
 {
     STOP_LIMIT_RESULT result;
     const std::string boxTitle = StopLimitBoxTitle(form.mode, form.side, form.alert);
-    const ORDER_BOX_NUMBER sizeBox = ReadOrderBox(form.size, SharesField("Size"), true);
+    const ORDER_BOX_NUMBER sizeBox = ReadOrderBox(form.size, true);
     if (sizeBox.Refused()) {
         result.message = sizeBox.refusal;
         result.boxTitle = boxTitle;
@@ -119,7 +119,7 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
     float above = 0, below = 0;
     if (stopMarket || form.side == 1) {
         // A blank box is no stop (a market order); a text the box cannot take sends nothing.
-        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stop, PriceField("Stop Price"), false);
+        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stop, false);
         if (stop.Refused()) {
             result.message = stop.refusal;
             result.boxTitle = boxTitle;
@@ -138,7 +138,7 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
                 order.orderType = ORDER_TYPE_MARKET;
         }
     } else {
-        const ORDER_BOX_NUMBER limit = ReadOrderBox(form.limit, PriceField("Limit Price"), false);
+        const ORDER_BOX_NUMBER limit = ReadOrderBox(form.limit, false);
         if (limit.Refused()) {
             result.message = limit.refusal;
             result.boxTitle = boxTitle;

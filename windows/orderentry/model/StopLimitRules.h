@@ -1,12 +1,13 @@
 #pragma once
 // The stop-limit / price-alert box without a window: its titles, its size step and its Submit with the
 // checks in order. Mode 1 sends a stop-market order to SDOT; mode 3 adds a price alert carrying a
-// cover-style order. The boxes are read by the typed-number rule: a text a box cannot take is refused
-// in the box's title, nothing sent or added.
+// cover-style order. The boxes are number fields: a text a box cannot take (or one whose typed key
+// never showed) is refused in the box's title, nothing sent or added.
 
 #include <optional>
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "protocol/OrderRecords.h"
 
 constexpr int kStopMarketMode = 1;
@@ -26,14 +27,15 @@ std::string StopLimitTitle(int mode, int side, const STOP_LIMIT_ALERT& alert, fl
 // Whether scrolling a price changes the title (mode 3, priced cover orders only).
 bool StopLimitTitleFollowsPrice(int mode, const STOP_LIMIT_ALERT& alert);
 
-// The size edit stepped: up not past 100000, down not below 0, nothing from 0 or from a text the
-// box refuses. nullopt: unchanged.
-std::optional<std::string> StepStopLimitShares(const std::string& text, int step, bool up);
+// The size edit stepped from what its field answered: up not past 100000, down not below 0, nothing
+// from 0 or from a text the box refuses. nullopt: unchanged.
+std::optional<std::string> StepStopLimitShares(const FIELD_READING& size, int step, bool up);
 
 struct STOP_LIMIT_FORM {
     int mode = kStopMarketMode;
     int side = 1;
-    std::string size, stop, limit;   // the size edit, the stop (above) edit, the limit (below) edit
+    // What the size edit, the stop (above) edit and the limit (below) edit answered.
+    FIELD_READING size, stop, limit;
     std::string closePrice;          // the Level 2 window's close-price text
     CMsgOrder current;               // the Level 2 window's current order record
     CMsgOrder attached;              // mode 3: the cover-style order

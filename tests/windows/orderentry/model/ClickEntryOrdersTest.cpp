@@ -9,6 +9,7 @@
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ CLICK_ENTRY_FORM Form()
     f.account = "ACC1";
     f.hasDestination = true;
     f.destination = 31;
-    f.price = "20.00";
-    f.size = "1000";
-    f.reserve = "0";
+    f.price = PriceBox("20.00", "Price");
+    f.size = SharesBox("1000", "Size");
+    f.reserve = SharesBox("0", "Reserve");
     f.hasDuration = true;
     f.duration = 99999;
     return f;
@@ -36,19 +37,19 @@ TEST(ClickEntryOrders, EntryOrderChecksAndFields)
         const char* message;      // "" when sent
     } rows[] = {
         {"no account", [](CLICK_ENTRY_FORM& f) { f.account.clear(); }, "Select Account"},
-        {"empty price", [](CLICK_ENTRY_FORM& f) { f.price.clear(); }, "Please enter the price"},
-        {"reserve 950", [](CLICK_ENTRY_FORM& f) { f.reserve = "950"; },
+        {"empty price", [](CLICK_ENTRY_FORM& f) { f.price = PriceBox("", "Price"); }, "Please enter the price"},
+        {"reserve 950", [](CLICK_ENTRY_FORM& f) { f.reserve = SharesBox("950", "Reserve"); },
          "The differrence between SIZE and RESERVE must be greater then 100"},
-        {"size 0", [](CLICK_ENTRY_FORM& f) { f.size = "0"; f.reserve.clear(); },
+        {"size 0", [](CLICK_ENTRY_FORM& f) { f.size = SharesBox("0", "Size"); f.reserve = SharesBox("", "Reserve"); },
          "The RESERVE shares cannot exceed the order SIZE"},
-        {"stop 45 close 20", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = "45"; f.closePrice = "20.00"; },
+        {"stop 45 close 20", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = PriceBox("45", "Stop/Discr"); f.closePrice = "20.00"; },
          "Price out of bounds: Stop Price is more than 2 times the Close Price."},
-        {"stop 150 close 0", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = "150"; f.closePrice = "0"; },
+        {"stop 150 close 0", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = PriceBox("150", "Stop/Discr"); f.closePrice = "0"; },
          "Price out of bounds: Stop Price is bigger than $100.00 (Close Price is 0)"},
-        {"stop 0", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = "0"; },
+        {"stop 0", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_STOP_MARKET; f.stopPrice = PriceBox("0", "Stop/Discr"); },
          "Please enter valid Stop Price"},
         {"no duration", [](CLICK_ENTRY_FORM& f) { f.hasDuration = false; }, "Please enter order DURATION"},
-        {"market, empty price", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_MARKET; f.price.clear(); }, ""},
+        {"market, empty price", [](CLICK_ENTRY_FORM& f) { f.orderType = ORDER_TYPE_MARKET; f.price = PriceBox("", "Price"); }, ""},
     };
     for (const Row& r : rows) {
         CLICK_ENTRY_FORM f = Form();
@@ -59,7 +60,7 @@ TEST(ClickEntryOrders, EntryOrderChecksAndFields)
     }
     // Reserve failures empty the reserve box.
     CLICK_ENTRY_FORM f = Form();
-    f.reserve = "950";
+    f.reserve = SharesBox("950", "Reserve");
     EXPECT_EQ(BuildClickEntryOrder(f).focus, ClickEntryField::Reserve);
     EXPECT_TRUE(BuildClickEntryOrder(f).emptyFocus);
 }
@@ -69,8 +70,8 @@ TEST(ClickEntryOrders, EntryOrderRecords)
     CLICK_ENTRY_FORM f = Form();
     f.kind = 1;
     f.sellShort = true;
-    f.reserve = "900";
-    f.price = "1,234.50";
+    f.reserve = SharesBox("900", "Reserve");
+    f.price = PriceBox("1,234.50", "Price");
     CLICK_ENTRY_RESULT r = BuildClickEntryOrder(f);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.order.side, SIDE_SHORT);
@@ -83,7 +84,7 @@ TEST(ClickEntryOrders, EntryOrderRecords)
 
     f = Form();
     f.hidden = true;
-    f.reserve = "500";
+    f.reserve = SharesBox("500", "Reserve");
     r = BuildClickEntryOrder(f);
     EXPECT_EQ(r.order.reserveFlag, 1);
     EXPECT_EQ(r.order.displaySize, 0);
@@ -129,7 +130,7 @@ TEST(ClickEntryOrders, QuickOrders)
         f.button = r.button;
         f.symbol = r.symbol;
         f.shares = 300;
-        f.price = "20.50";
+        f.price = PriceBox("20.50", "Price");
         f.hasDestination = true;
         f.destination = 9;
         f.destinationText = "BATS";
@@ -190,7 +191,7 @@ TEST(ClickEntryOrders, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
     struct Box {
         const char* name;
         NUMBER_FIELD field;
-        std::string CLICK_ENTRY_FORM::*text;
+        FIELD_READING CLICK_ENTRY_FORM::*text;
         int orderType;
         const char* noNumber;   // the box's own words for a text with no number; null: refused
     } boxes[] = {
@@ -204,10 +205,10 @@ TEST(ClickEntryOrders, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
         for (const char* text : kTyped) {
             CLICK_ENTRY_FORM f = Form();
             f.orderType = box.orderType;
-            f.stopPrice = "20";
+            f.stopPrice = PriceBox("20", "Stop/Discr");
             f.closePrice = "5000";    // no bound check in the way
-            f.size = "100000";        // above any reserve tried
-            f.*box.text = text;
+            f.size = SharesBox("100000", "Size");        // above any reserve tried
+            f.*box.text = Typed(text, box.field);
             const CLICK_ENTRY_RESULT r = BuildClickEntryOrder(f);
             const TYPED_NUMBER typed = ReadTypedNumber(text, box.field);
             const std::string what = std::string(box.name) + " \"" + text + "\"";
@@ -227,11 +228,23 @@ TEST(ClickEntryOrders, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
             EXPECT_EQ(r.message, expected) << what;
         }
     }
+    // A box whose typed key never showed ("1e39" showing "139") is refused whole, whatever it shows.
+    for (const Box& box : boxes) {
+        CLICK_ENTRY_FORM f = Form();
+        f.orderType = box.orderType;
+        f.stopPrice = PriceBox("20", "Stop/Discr");
+        f.closePrice = "5000";
+        f.size = SharesBox("100000");
+        f.*box.text = Typed("139", box.field, true);
+        const CLICK_ENTRY_RESULT r = BuildClickEntryOrder(f);
+        EXPECT_FALSE(r.ok) << box.name;
+        EXPECT_EQ(r.message, TypedNumberRefusal(box.field)) << box.name;
+    }
     // The taken ones, for the record: cent prices above 1,024 go out.
     CLICK_ENTRY_FORM f = Form();
-    f.price = "1234.56";
+    f.price = PriceBox("1234.56", "Price");
     EXPECT_EQ(BuildClickEntryOrder(f).order.price, 1234.56f);
-    f.reserve = "99999999999";
+    f.reserve = SharesBox("99999999999", "Reserve");
     EXPECT_EQ(BuildClickEntryOrder(f).focus, ClickEntryField::Reserve);
 }
 
@@ -242,7 +255,7 @@ TEST(ClickEntryOrders, QuickOrderPriceIsTakenAsTypedOrNothingIsBuilt)
         f.button = 1;
         f.symbol = "IBM";
         f.shares = 100;
-        f.price = text;
+        f.price = PriceBox(text);
         const BUILT_ORDER b = BuildQuickOrder(f);
         const TYPED_NUMBER typed = ReadTypedNumber(text, PriceField("Price"));
         if (typed.Taken()) {

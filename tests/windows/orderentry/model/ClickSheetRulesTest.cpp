@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "windows/orderentry/model/ClickSheetRules.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
 
@@ -33,12 +34,14 @@ TEST(ClickSheetRules, GridPriceStepTable)
         {"0", 0.1f, true, false, false, "0.1000"},
     };
     for (const Row& r : rows) {
-        const auto out = StepGridPriceText(r.text, r.step, r.up, r.trueNickel, r.zeroKeeps);
+        const auto out = StepGridPriceText(PriceBox(r.text), r.text, r.step, r.up, r.trueNickel, r.zeroKeeps);
         if (r.expected == nullptr)
             EXPECT_FALSE(out.has_value()) << r.text;
         else
             EXPECT_EQ(out.value_or("(none)"), r.expected) << r.text << " step " << r.step << " up " << r.up;
     }
+    // A box that refuses its text is not stepped.
+    EXPECT_FALSE(StepGridPriceText(Typed("139", PriceField("Price"), true), "139", 0.05f, true, false, false));
 }
 
 TEST(ClickSheetRules, PriceTextsReadAndWrite)

@@ -10,6 +10,7 @@
 #include "protocol/OrderRecords.h"
 #include "windows/orderentry/model/CustOrderRules.h"
 #include "windows/orderentry/model/DummyTradeRules.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 #include "windows/orderentry/model/GoFlatRules.h"
 
 namespace {
@@ -166,8 +167,8 @@ DUMMY_TRADE_INPUT Trade()
     in.ticker = "ibm";
     in.side = 1;
     in.sideText = "BUY";
-    in.quantity = "300";
-    in.price = "10.5";
+    in.quantity = SharesBox("300", "Quantity");
+    in.price = PriceBox("10.5"); in.priceShown = "10.5";
     in.basket = "ABC";
     in.basketIndex = "SPX";
     in.basketHolds = [](const std::string& s) { return s == "IBM" || s == "MSFT"; };
@@ -191,17 +192,24 @@ TEST(DummyTradeRules, ChecksInTheirOrder)
          "Symbol provided is not part of the basket you chose."},
         {"the index passes", [](DUMMY_TRADE_INPUT& in) { in.assigned = in.basketSelected = true; in.ticker = "spx"; }, ""},
         {"no side", [](DUMMY_TRADE_INPUT& in) { in.side = 0; }, "You must select an order side."},
-        {"no quantity", [](DUMMY_TRADE_INPUT& in) { in.quantity = " \t "; }, "You must provide a quantity."},
-        {"two numbers", [](DUMMY_TRADE_INPUT& in) { in.quantity = "1 2"; }, "Quantity must be a single integer."},
-        {"exponent", [](DUMMY_TRADE_INPUT& in) { in.quantity = "1e3"; },
+        {"no quantity", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox(" \t ", "Quantity"); }, "You must provide a quantity."},
+        {"two numbers", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("1 2", "Quantity"); },
          "Quantity cannot contain non-numeric characters."},
-        {"blanks around", [](DUMMY_TRADE_INPUT& in) { in.quantity = " 300 "; }, ""},
-        {"too many shares", [](DUMMY_TRADE_INPUT& in) { in.quantity = "99999999999"; },
-         "Quantity must be a single integer."},
-        {"price below", [](DUMMY_TRADE_INPUT& in) { in.price = "0.0009"; }, "Missing or invalid price."},
-        {"price at", [](DUMMY_TRADE_INPUT& in) { in.price = "0.001"; }, ""},
-        {"no number", [](DUMMY_TRADE_INPUT& in) { in.price = "abc"; }, "Missing or invalid price."},
-        {"infinite", [](DUMMY_TRADE_INPUT& in) { in.price = "inf"; }, "Missing or invalid price."},
+        {"words", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("three hundred", "Quantity"); },
+         "Quantity cannot contain non-numeric characters."},
+        {"a key that never showed", [](DUMMY_TRADE_INPUT& in) { in.quantity = Typed("13", SharesField("Quantity"), true); },
+         "Quantity must be a whole number from 0 to 100,000,000."},
+        {"a sign", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("-5", "Quantity"); },
+         "Quantity must be a whole number from 0 to 100,000,000."},
+        {"decimals", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("0.01", "Quantity"); },
+         "Quantity must be a whole number from 0 to 100,000,000."},
+        {"blanks around", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox(" 300 ", "Quantity"); }, ""},
+        {"too many shares", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("99999999999", "Quantity"); },
+         "Quantity must be a whole number from 0 to 100,000,000."},
+        {"price below", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("0.0009"); in.priceShown = "0.0009"; }, "Missing or invalid price."},
+        {"price at", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("0.001"); in.priceShown = "0.001"; }, ""},
+        {"no number", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("abc"); in.priceShown = "abc"; }, "Missing or invalid price."},
+        {"infinite", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("inf"); in.priceShown = "inf"; }, "Missing or invalid price."},
     };
     for (const Row& r : rows) {
         DUMMY_TRADE_INPUT in = Trade();
@@ -216,7 +224,7 @@ TEST(DummyTradeRules, TheRecordIsAClientMadeDoneExecution)
 {
     const auto tag = [](int side) { return std::string("103000123") + (side == 2 ? "S" : "B") + "10.0.0.1"; };
     DUMMY_TRADE_INPUT in = Trade();
-    in.quantity = " 300 ";
+    in.quantity = SharesBox(" 300 ", "Quantity");
     DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.record.type, M_EXECUTION);
@@ -258,20 +266,20 @@ TEST(DummyTradeRules, ThePriceIsKeptAsTypedOrRefused)
     const NUMBER_FIELD price = PriceField("Price");
     for (const char* text : {"99999999999", "1e39", "1234.5678", "-5", "16777217"}) {
         DUMMY_TRADE_INPUT in = Trade();
-        in.price = text;
+        in.price = PriceBox(text);
         const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.message, TypedNumberRefusal(price, text)) << text;
     }
     for (const char* text : {"1234.56", "4096.07", "12 1/4"}) {
         DUMMY_TRADE_INPUT in = Trade();
-        in.price = text;
+        in.price = PriceBox(text);
         const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
         ASSERT_TRUE(r.ok) << text;
         EXPECT_EQ(r.record.price, static_cast<float>(ReadTypedNumber(text, price).value)) << text;
     }
     DUMMY_TRADE_INPUT in = Trade();
-    in.price = "4096.07";
+    in.price = PriceBox("4096.07"); in.priceShown = "4096.07";
     EXPECT_EQ(BuildDummyTrade(in, tag).record.price, 4096.07f);
 }
 

@@ -12,6 +12,7 @@
 #include "protocol/MessageTypes.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 #include "windows/orderentry/model/OrderEntryRules.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
 
@@ -159,10 +160,13 @@ TEST(OrderEntryRules, HotkeySteps)
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_PRICE_P001), 0.001);
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_DECREASE_PRICE_P05), -0.05);
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_100), 0);
-    EXPECT_EQ(StepPriceText("10.0000", 0.01), "10.0100");
-    EXPECT_EQ(StepPriceText("0.03", -0.05), "0");
-    EXPECT_EQ(StepPriceText("0", 0.1), std::nullopt);        // a price reading 0 is left alone
-    EXPECT_EQ(StepPriceText("10.0000", 0.00001), std::nullopt);  // no change, no write
+    EXPECT_EQ(StepPriceText(PriceBox("10.0000"), 0.01), "10.0100");
+    EXPECT_EQ(StepPriceText(PriceBox("0.03"), -0.05), "0");
+    EXPECT_EQ(StepPriceText(PriceBox("0"), 0.1), std::nullopt);        // a price reading 0 is left alone
+    EXPECT_EQ(StepPriceText(PriceBox("10.0000"), 0.00001), std::nullopt);  // no change, no write
+    // A box that refuses its text is no price to step: it stays, marked, for the trader to mend.
+    EXPECT_EQ(StepPriceText(Typed("139", PriceField("Limit Price"), true), 0.01), std::nullopt);
+    EXPECT_EQ(StepPriceText(PriceBox("1e39"), 0.01), std::nullopt);
 
     bool handled = false;
     EXPECT_EQ(SizeStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_100, 0, handled), 100);
@@ -174,8 +178,10 @@ TEST(OrderEntryRules, HotkeySteps)
     EXPECT_TRUE(handled);   // consumed even with no custom size
     EXPECT_EQ(SizeStepForCommand(CMD_NEXT_MM_DIALOG, 0, handled), 0);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(StepSizeText("50", -100), "0");
-    EXPECT_EQ(StepSizeText("500", 1000), "1500");
+    EXPECT_EQ(StepSizeText(SharesBox("50"), -100), "0");
+    EXPECT_EQ(StepSizeText(SharesBox("500"), 1000), "1500");
+    EXPECT_EQ(StepSizeText(SharesBox(""), 100), "100");
+    EXPECT_EQ(StepSizeText(Typed("13", SharesField("Size"), true), 100), std::nullopt);
 }
 
 TEST(OrderEntryRules, TypedCharacters)

@@ -8,10 +8,22 @@
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 #include "windows/orderentry/model/OrderTicket.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
 
 using namespace OrderEntryIds;
+
+// The ticket's number fields as its template describes them; `keyDropped`: a typed key never showed.
+FIELD_READING SizeBox(std::string_view t, bool keyDropped = false) { return Typed(t, SharesField("Size"), keyDropped); }
+FIELD_READING ReserveBox(std::string_view t) { return Typed(t, SharesField("Reserve")); }
+FIELD_READING LimitBox(std::string_view t, bool keyDropped = false) { return Typed(t, PriceField("Limit Price"), keyDropped); }
+FIELD_READING StopBox(std::string_view t) { return Typed(t, PriceField("Stop Price")); }
+FIELD_READING CountBox(std::string_view t, bool keyDropped = false)
+{
+    return Typed(t, NUMBER_FIELD{"Scale x", NUMBER_RECORD::Int32, 0, 0, 10}, keyDropped);
+}
+FIELD_READING StepBox(std::string_view t) { return Typed(t, SignedPriceField("Scale +/-")); }
 
 ORDER_ENTRY_FORM LimitBuy()
 {
@@ -23,12 +35,12 @@ ORDER_ENTRY_FORM LimitBuy()
     f.orderType = ORDER_TYPE_LIMIT;
     f.hasDuration = true;
     f.timeInForce = TIF_DAY;
-    f.size = "1000";
-    f.reserve = "0";
-    f.limitPrice = "20.5000";
-    f.stopPrice = "0";
-    f.scaleCount = "0";
-    f.scaleDifference = "0";
+    f.size = SizeBox("1000");
+    f.reserve = ReserveBox("0");
+    f.limitPrice = LimitBox("20.5000");
+    f.stopPrice = StopBox("0");
+    f.scaleCount = CountBox("0");
+    f.scaleDifference = StepBox("0");
     return f;
 }
 
@@ -52,11 +64,11 @@ TEST(OrderTicket, EachCheckFailsWithItsTextFocusAndEmptiedField)
         {"cover is no side here", [](auto& f) { f.side = "COVER"; }, "Please enter order SIDE", kSide, false, false},
         {"no destination", [](auto& f) { f.hasDestination = false; }, "Please select a DESTINATION", kDestination,
          false, false},
-        {"limit without price", [](auto& f) { f.limitPrice = "0"; }, "Please enter a LIMIT PRICE", kLimitPrice, false,
+        {"limit without price", [](auto& f) { f.limitPrice = LimitBox("0"); }, "Please enter a LIMIT PRICE", kLimitPrice, false,
          false},
-        {"direct+ without price", [](auto& f) { f.orderType = ORDER_TYPE_DIRECT_PLUS, f.limitPrice = ""; },
+        {"direct+ without price", [](auto& f) { f.orderType = ORDER_TYPE_DIRECT_PLUS, f.limitPrice = LimitBox(""); },
          "Please enter a LIMIT PRICE", kLimitPrice, false, false},
-        {"hunt limit without price", [](auto& f) { f.orderType = ORDER_TYPE_HUNT_LIMIT, f.limitPrice = "0.0"; },
+        {"hunt limit without price", [](auto& f) { f.orderType = ORDER_TYPE_HUNT_LIMIT, f.limitPrice = LimitBox("0.0"); },
          "Please enter a LIMIT PRICE", kLimitPrice, false, false},
         {"stop market without stop", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET; }, "Please enter a STOP PRICE",
          kStopPrice, false, false},
@@ -64,36 +76,41 @@ TEST(OrderTicket, EachCheckFailsWithItsTextFocusAndEmptiedField)
         {"unlisted type", [](auto& f) { f.orderType = ORDER_TYPE_STOP_LIMIT; }, "Please select an order TYPE", kType,
          false, false},
         {"no duration", [](auto& f) { f.hasDuration = false; }, "Please enter order DURATION", kDuration, false, false},
-        {"size 0", [](auto& f) { f.size = "0"; }, "Please enter Non-Zero order SHARES", kSize, true, false},
-        {"size not a number", [](auto& f) { f.size = "abc"; }, "Please enter Non-Zero order SHARES", kSize, true, false},
-        {"reserve equals size", [](auto& f) { f.reserve = "1000"; }, "The RESERVE shares cannot exceed the order SIZE",
+        {"size 0", [](auto& f) { f.size = SizeBox("0"); }, "Please enter Non-Zero order SHARES", kSize, true, false},
+        {"size not a number", [](auto& f) { f.size = SizeBox("abc"); }, "Please enter Non-Zero order SHARES", kSize, true, false},
+        {"reserve equals size", [](auto& f) { f.reserve = ReserveBox("1000"); }, "The RESERVE shares cannot exceed the order SIZE",
          kReserve, true, false},
-        {"reserve leaves 99", [](auto& f) { f.reserve = "901"; },
+        {"reserve leaves 99", [](auto& f) { f.reserve = ReserveBox("901"); },
          "The differrence between SIZE and RESERVE must be greater then 100", kReserve, true, false},
         {"OPG on ARCA", [](auto& f) { f.timeInForce = TIF_OPG; }, "Invalid Order Duration for this Destination",
          kDuration, false, true},
         {"CLO on INET", [](auto& f) { f.timeInForce = TIF_CLO, f.destination = DEST_INET; },
          "Invalid Order Duration for this Destination", kDuration, false, true},
         // Typed numbers the records cannot carry as typed: refused naming the field and its range.
-        {"limit beyond a float", [](auto& f) { f.limitPrice = "99999999999"; }, kLimitRange, kLimitPrice, true, false},
-        {"limit 1e39", [](auto& f) { f.limitPrice = "1e39"; }, kLimitRange, kLimitPrice, true, false},
-        {"limit below the precision", [](auto& f) { f.limitPrice = "0.0000001"; }, kLimitRange, kLimitPrice, true,
+        {"limit beyond a float", [](auto& f) { f.limitPrice = LimitBox("99999999999"); }, kLimitRange, kLimitPrice, true, false},
+        {"limit 1e39", [](auto& f) { f.limitPrice = LimitBox("1e39"); }, kLimitRange, kLimitPrice, true, false},
+        {"limit below the precision", [](auto& f) { f.limitPrice = LimitBox("0.0000001"); }, kLimitRange, kLimitPrice, true,
          false},
-        {"limit negative", [](auto& f) { f.limitPrice = "-5"; }, kLimitRange, kLimitPrice, true, false},
-        {"limit inf", [](auto& f) { f.limitPrice = "inf"; }, kLimitRange, kLimitPrice, true, false},
-        {"limit of ten thousand 9s", [](auto& f) { f.limitPrice = std::string(10000, '9'); }, kLimitRange,
+        {"limit negative", [](auto& f) { f.limitPrice = LimitBox("-5"); }, kLimitRange, kLimitPrice, true, false},
+        {"limit inf", [](auto& f) { f.limitPrice = LimitBox("inf"); }, kLimitRange, kLimitPrice, true, false},
+        {"limit of ten thousand 9s", [](auto& f) { f.limitPrice = LimitBox(std::string(10000, '9')); }, kLimitRange,
          kLimitPrice, true, false},
-        {"limit with a refused keystroke", [](auto& f) { f.limitPrice = "139", f.refusedTyping = {kLimitPrice}; },
+        {"limit with a refused keystroke", [](auto& f) { f.limitPrice = LimitBox("139", true); },
          kLimitRange, kLimitPrice, true, false},
-        {"stop beyond a float", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET, f.stopPrice = "16777217"; },
+        {"stop beyond a float", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET, f.stopPrice = StopBox("16777217"); },
          "Stop Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kStopPrice, true, false},
-        {"size over 100 million", [](auto& f) { f.size = "100000001"; }, kSizeRange, kSize, true, false},
-        {"size beyond the record", [](auto& f) { f.size = "99999999999"; }, kSizeRange, kSize, true, false},
-        {"size with a refused keystroke", [](auto& f) { f.size = "5", f.refusedTyping = {kSize}; }, kSizeRange, kSize,
+        {"size over 100 million", [](auto& f) { f.size = SizeBox("100000001"); }, kSizeRange, kSize, true, false},
+        {"size beyond the record", [](auto& f) { f.size = SizeBox("99999999999"); }, kSizeRange, kSize, true, false},
+        {"size with a refused keystroke", [](auto& f) { f.size = SizeBox("5", true); }, kSizeRange, kSize,
          true, false},
-        {"reserve beyond the record", [](auto& f) { f.reserve = "99999999999"; },
+        {"reserve beyond the record", [](auto& f) { f.reserve = ReserveBox("99999999999"); },
          "Reserve must be a whole number from 0 to 100,000,000.", kReserve, true, false},
-        {"scale step below the precision", [](auto& f) { f.scaleCount = "2", f.scaleDifference = "0.00001"; },
+        // A reserve the field refuses is never sent as "no reserve".
+        {"reserve -5", [](auto& f) { f.reserve = ReserveBox("-5"); },
+         "Reserve must be a whole number from 0 to 100,000,000.", kReserve, true, false},
+        {"reserve a pasted sentence", [](auto& f) { f.reserve = ReserveBox("hold back five hundred"); },
+         "Reserve must be a whole number from 0 to 100,000,000.", kReserve, true, false},
+        {"scale step below the precision", [](auto& f) { f.scaleCount = CountBox("2"), f.scaleDifference = StepBox("0.00001"); },
          "Scale +/- must be a number from -16,777,216 to 16,777,216 with at most 4 decimals.", kScaleDifference, true,
          false},
     };
@@ -123,11 +140,11 @@ TEST(OrderTicket, PassingFormsFillTheRecord)
 {
     const PassRow rows[] = {
         {"limit buy", [](auto&) {}, SIDE_BUY, DEST_ARCA, 2, 20.5f, 0, 1000, 1000, 0, TIF_DAY, 0},
-        {"reserve 900 leaves exactly 100", [](auto& f) { f.reserve = "900"; }, SIDE_BUY, DEST_ARCA, 2, 20.5f, 0, 1000,
+        {"reserve 900 leaves exactly 100", [](auto& f) { f.reserve = ReserveBox("900"); }, SIDE_BUY, DEST_ARCA, 2, 20.5f, 0, 1000,
          100, 1, TIF_DAY, 0},
-        {"market short ignores prices", [](auto& f) { f.side = "SHORT", f.orderType = 1, f.limitPrice = "0"; },
+        {"market short ignores prices", [](auto& f) { f.side = "SHORT", f.orderType = 1, f.limitPrice = LimitBox("0"); },
          SIDE_SHORT, DEST_ARCA, 1, 0, 0, 1000, 1000, 0, TIF_DAY, 0},
-        {"stop market sell", [](auto& f) { f.side = "SELL", f.orderType = 3, f.stopPrice = "19.25", f.limitPrice = "0"; },
+        {"stop market sell", [](auto& f) { f.side = "SELL", f.orderType = 3, f.stopPrice = StopBox("19.25"), f.limitPrice = LimitBox("0"); },
          SIDE_SELL, DEST_ARCA, 3, 0, 19.25f, 1000, 1000, 0, TIF_DAY, 0},
         {"direct+ forces DAY and flag 8",
          [](auto& f) { f.orderType = ORDER_TYPE_DIRECT_PLUS, f.destination = DEST_SDOT, f.timeInForce = TIF_IOC; },
@@ -180,9 +197,9 @@ TEST(OrderTicket, LinkedWindowPutsItsAccountAndTraderIntoTheOrderAndTheLogLine)
 TEST(OrderTicket, ScaleCountSendsALadderOfPricesAndStopStays)
 {
     ORDER_ENTRY_FORM form = LimitBuy();
-    form.limitPrice = "20.00";
-    form.scaleCount = "10";
-    form.scaleDifference = "-0.05";
+    form.limitPrice = LimitBox("20.00");
+    form.scaleCount = CountBox("10");
+    form.scaleDifference = StepBox("-0.05");
     NEW_ORDER_BATCH batch = BuildNewOrders(form);
     ASSERT_TRUE(batch.ok);
     ASSERT_EQ(batch.orders.size(), 11u);
@@ -193,22 +210,21 @@ TEST(OrderTicket, ScaleCountSendsALadderOfPricesAndStopStays)
     EXPECT_NE(batch.logLines[1].find("Scale Price Difference - Send Order: BUY 1000 of ABC at 19.9500 on ARCA"),
               std::string::npos);
 
-    form.scaleCount = "2";
-    form.scaleDifference = "0";
+    form.scaleCount = CountBox("2");
+    form.scaleDifference = StepBox("0");
     EXPECT_EQ(BuildNewOrders(form).orders.size(), 1u);
 
     // A count beyond the edit's range (pasted), or shown after a dropped key, is refused with nothing sent.
-    form.scaleDifference = "0.01";
+    form.scaleDifference = StepBox("0.01");
     for (const char* count : {"5000", "11", "1.5", "-1", "1e39", "inf"}) {
-        form.scaleCount = count;
+        form.scaleCount = CountBox(count);
         const NEW_ORDER_BATCH refused = BuildNewOrders(form);
         EXPECT_FALSE(refused.ok) << count;
         EXPECT_TRUE(refused.orders.empty()) << count;
         EXPECT_EQ(refused.failure.focusId, kScaleCount) << count;
         EXPECT_EQ(refused.failure.message, "Scale x must be a whole number from 0 to 10.") << count;
     }
-    form.scaleCount = "1";
-    form.refusedTyping = {kScaleCount};
+    form.scaleCount = CountBox("1", true);
     EXPECT_FALSE(BuildNewOrders(form).ok) << "\"1234.56\" typed shows \"1\"";
 }
 
@@ -241,7 +257,8 @@ TEST(OrderTicket, CancelReplaceChecksAndRecord)
         {"limit without price", 2, "0", "0", "500", "Please enter the price", 0, false},
         {"market with price 0 passes", 1, "0", "0", "500", nullptr, 0, false},
         {"stop 0", 3, "10", "0", "500", "Please enter the stop price", 0, false},
-        {"stop negative", 3, "10", "-1", "500", "Please enter valid stop price", 0, false},
+        {"stop negative", 3, "10", "-1", "500",
+         "Stop Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kStopPrice, true},
         {"size 0", 2, "10", "0", "", "Please enter Non-Zero order SHARES", kSize, true},
         {"limit passes", 2, "10.25", "0", "300", nullptr, 0, false},
         {"stop passes", 3, "0", "9.5", "300", nullptr, 0, false},
@@ -257,9 +274,9 @@ TEST(OrderTicket, CancelReplaceChecksAndRecord)
         form.orderType = row.updateType;
         form.updateOrderType = row.updateType;
         form.traderId = 42;
-        form.limitPrice = row.limit;
-        form.stopPrice = row.stop;
-        form.size = row.size;
+        form.limitPrice = LimitBox(row.limit);
+        form.stopPrice = StopBox(row.stop);
+        form.size = SizeBox(row.size);
         form.working = WorkingOrder();
         const REPLACE_RESULT r = BuildCancelReplace(form);
         if (row.message) {
@@ -290,8 +307,8 @@ TEST(OrderTicket, CancelReplaceNamesTheOrderItReplacesAndNeedsItWorking)
 {
     ORDER_UPDATE_FORM form;
     form.updateOrderType = 2;
-    form.limitPrice = "10.25";
-    form.size = "300";
+    form.limitPrice = LimitBox("10.25");
+    form.size = SizeBox("300");
     form.working = WorkingOrder();
     EXPECT_EQ(BuildCancelReplace(form).logLine,
               "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: SHORT 300 of MSFT at 10.2500 on "

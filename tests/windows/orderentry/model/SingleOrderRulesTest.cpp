@@ -5,8 +5,20 @@
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 #include "windows/orderentry/model/SingleOrderRules.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
+
+// The price edit as the window hands it over: a type word, or what its number field answered.
+SINGLE_ORDER_PRICE PriceEdit(const std::string& shown, bool keyDropped = false)
+{
+    SINGLE_ORDER_PRICE price;
+    if (shown == "MKT" || shown == "GO")
+        price.word = shown;
+    else
+        price.number = Typed(shown, PriceField("Limit Price"), keyDropped);
+    return price;
+}
 
 using namespace SingleOrderIds;
 
@@ -74,9 +86,11 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
          "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kPrice, true},
         {"ACC", "BUY", "100", "ABC", "0.0000001",
          "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kPrice, true},
+        {"ACC", "BUY", "100", "ABC", "-5",
+         "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kPrice, true},
     };
     for (const Row& r : rows) {
-        const SINGLE_ORDER_RESULT s = BuildSingleOrder(r.account, r.side, r.shares, r.ticker, r.price);
+        const SINGLE_ORDER_RESULT s = BuildSingleOrder(r.account, r.side, SharesBox(r.shares, "Shares"), r.ticker, PriceEdit(r.price));
         EXPECT_FALSE(s.ok) << r.message;
         EXPECT_EQ(s.message, r.message);
         EXPECT_EQ(s.focusId, r.focus) << r.message;
@@ -92,7 +106,7 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
                   {"COVER", "GO", 4, ORDER_TYPE_GO_FOR_IT_MARKET, 0, 0},
                   {"SHORT", "12.5", 3, ORDER_TYPE_HUNT_LIMIT, 12.5f, DEST_HUNT}};
     for (const Pass& p : passes) {
-        const SINGLE_ORDER_RESULT s = BuildSingleOrder("ACCOUNT-NUMBER-LONG", p.side, "500", "abc", p.price);
+        const SINGLE_ORDER_RESULT s = BuildSingleOrder("ACCOUNT-NUMBER-LONG", p.side, SharesBox("500", "Shares"), "abc", PriceEdit(p.price));
         ASSERT_TRUE(s.ok) << s.message;
         EXPECT_EQ(FieldText(s.order.account), "ACCOUNT-NUMBER-");
         EXPECT_EQ(s.order.side, p.sideCode);
@@ -104,6 +118,20 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
         EXPECT_EQ(FieldText(s.order.destination), p.destination == DEST_HUNT ? "HUNT" : "");
         EXPECT_EQ(s.order.timeInForce, 0);   // the session completes the route
     }
+
+    // A field whose typed key the filter dropped ("1234.56" showing "123456", "1e39" showing "139")
+    // is refused whole, emptied for the next entry, and nothing is built.
+    const SINGLE_ORDER_RESULT shares =
+        BuildSingleOrder("ACC", "BUY", Typed("123456", SharesField("Shares"), true), "IBM", PriceEdit("MKT"));
+    EXPECT_FALSE(shares.ok);
+    EXPECT_EQ(shares.message, TypedNumberRefusal(SharesField("Shares")));
+    EXPECT_EQ(shares.focusId, kShares);
+    EXPECT_TRUE(shares.emptyField);
+    const SINGLE_ORDER_RESULT price = BuildSingleOrder("ACC", "SELL", SharesBox("100", "Shares"), "MSFT", PriceEdit("139", true));
+    EXPECT_FALSE(price.ok);
+    EXPECT_EQ(price.message, TypedNumberRefusal(PriceField("Limit Price")));
+    EXPECT_EQ(price.focusId, kPrice);
+    EXPECT_TRUE(price.emptyField);
 }
 
 }  // namespace

@@ -8,15 +8,19 @@
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/StopLimitRules.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
+
+FIELD_READING StopBox(std::string_view t) { return PriceBox(t, "Stop Price"); }
+FIELD_READING LimitBox(std::string_view t) { return PriceBox(t, "Limit Price"); }
 
 STOP_LIMIT_FORM Form(int mode, int side, const char* symbol = "IBM")
 {
     STOP_LIMIT_FORM f;
     f.mode = mode;
     f.side = side;
-    f.size = "100";
+    f.size = SharesBox("100");
     f.current.SetSymbol(symbol);
     SetField(f.current.account, "ACC1");
     f.attached.SetSymbol(symbol);
@@ -54,9 +58,9 @@ TEST(StopLimitRules, SubmitTable)
     };
     for (const Row& r : rows) {
         STOP_LIMIT_FORM f = Form(r.mode, r.side, r.symbol);
-        f.size = r.size;
-        f.stop = r.stop;
-        f.limit = r.limit;
+        f.size = SharesBox(r.size);
+        f.stop = StopBox(r.stop);
+        f.limit = LimitBox(r.limit);
         f.closePrice = r.close;
         const STOP_LIMIT_RESULT res = SubmitStopLimit(f);
         EXPECT_EQ(res.message, r.message) << r.symbol << " " << r.stop << " " << r.limit;
@@ -66,7 +70,7 @@ TEST(StopLimitRules, SubmitTable)
 TEST(StopLimitRules, StopMarketOrderAndAlert)
 {
     STOP_LIMIT_FORM f = Form(1, 2);
-    f.stop = "0";
+    f.stop = StopBox("0");
     STOP_LIMIT_RESULT r = SubmitStopLimit(f);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.order.orderType, ORDER_TYPE_MARKET);   // stop 0 sends a market order
@@ -76,15 +80,15 @@ TEST(StopLimitRules, StopMarketOrderAndAlert)
     EXPECT_EQ(std::string(FieldText(r.order.account)), "ACC1");
     EXPECT_EQ(r.logLine, "***** Market Maker -> Stop Market Box -> <Submit> Button Pressed - Send Order: SELL 100 of "
                          "IBM at StopPrice=0.0000 on SDOT *****");
-    f.stop = "21.5";
+    f.stop = StopBox("21.5");
     r = SubmitStopLimit(f);
     EXPECT_EQ(r.order.orderType, ORDER_TYPE_STOP_MARKET);
     EXPECT_FLOAT_EQ(r.order.stopPrice, 21.5f);
 
     // A sell alert reads only the below price; the attached limit is priced below less the pay-thru.
     STOP_LIMIT_FORM a = Form(3, 2);
-    a.stop = "30";
-    a.limit = "20";
+    a.stop = StopBox("30");
+    a.limit = LimitBox("20");
     r = SubmitStopLimit(a);
     ASSERT_TRUE(r.ok);
     EXPECT_FLOAT_EQ(r.below, 20.0f);
@@ -109,10 +113,10 @@ TEST(StopLimitRules, TitlesAndSizeSteps)
     EXPECT_NE(StopLimitTitle(3, 1, alert, 10.0f).find("@ 10.05"), std::string::npos);
     EXPECT_TRUE(StopLimitTitleFollowsPrice(3, alert));
 
-    EXPECT_FALSE(StepStopLimitShares("99950", 100, true));
-    EXPECT_EQ(StepStopLimitShares("50", 100, false).value_or(""), "0");
-    EXPECT_FALSE(StepStopLimitShares("0", 100, false));
-    EXPECT_EQ(StepStopLimitShares("100", 1000, true).value_or(""), "1100");
+    EXPECT_FALSE(StepStopLimitShares(SharesBox("99950"), 100, true));
+    EXPECT_EQ(StepStopLimitShares(SharesBox("50"), 100, false).value_or(""), "0");
+    EXPECT_FALSE(StepStopLimitShares(SharesBox("0"), 100, false));
+    EXPECT_EQ(StepStopLimitShares(SharesBox("100"), 1000, true).value_or(""), "1100");
 }
 
 // Each box of the box, in the mode that reads it, with the texts a trader may type: taken as typed, or
@@ -122,7 +126,7 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
     struct Box {
         const char* name;
         NUMBER_FIELD field;
-        std::string STOP_LIMIT_FORM::*text;
+        FIELD_READING STOP_LIMIT_FORM::*text;
         int mode, side;
         const char* noNumber;   // the box's own words for a text with no number; null: refused
     } boxes[] = {
@@ -134,9 +138,10 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
     for (const Box& box : boxes) {
         for (const char* text : {"1234.56", "4096.07", "99999999999", "1e39", "inf", "1234.5678", "-5", "25000"}) {
             STOP_LIMIT_FORM f = Form(box.mode, box.side);
-            f.stop = f.limit = "20";
+            f.stop = StopBox("20");
+            f.limit = LimitBox("20");
             f.closePrice = "50000";
-            f.*box.text = text;
+            f.*box.text = Typed(text, box.field);
             const STOP_LIMIT_RESULT r = SubmitStopLimit(f);
             const TYPED_NUMBER typed = ReadTypedNumber(text, box.field);
             const std::string what = std::string(box.name) + " \"" + text + "\"";
@@ -162,8 +167,19 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
     // A blank stop is a market order.
     STOP_LIMIT_FORM f = Form(kStopMarketMode, 1);
     EXPECT_EQ(SubmitStopLimit(f).order.orderType, ORDER_TYPE_MARKET);
+    // A box whose typed key never showed is refused whole in the box's title.
+    for (const Box& box : boxes) {
+        STOP_LIMIT_FORM k = Form(box.mode, box.side);
+        k.stop = StopBox("20");
+        k.limit = LimitBox("20");
+        k.closePrice = "50000";
+        k.*box.text = Typed("139", box.field, true);
+        const STOP_LIMIT_RESULT r = SubmitStopLimit(k);
+        EXPECT_FALSE(r.ok) << box.name;
+        EXPECT_EQ(r.message, TypedNumberRefusal(box.field)) << box.name;
+    }
     // A size the box refuses is not stepped.
-    EXPECT_EQ(StepStopLimitShares("99999999999", 100, false), std::nullopt);
+    EXPECT_EQ(StepStopLimitShares(SharesBox("99999999999"), 100, false), std::nullopt);
 }
 
 }  // namespace

@@ -10,16 +10,18 @@
 
 #include "foundation/TypedNumber.h"
 #include "windows/orderentry/model/CTwoSidedState.h"
+#include "tests/windows/orderentry/model/FieldReadings.h"
 
 namespace {
 
-TWO_SIDED_BOXES Boxes(const char* bid = "20.00", const char* offer = "20.50", const char* inc = "0.01")
+TWO_SIDED_BOXES Boxes(const char* bid = "20.00", const char* offer = "20.50", const char* inc = "0.01",
+                      const char* size = "100")
 {
     TWO_SIDED_BOXES b;
-    b.bid = bid;
-    b.offer = offer;
-    b.increment = inc;
-    b.size = "100";
+    b.bid = PriceBox(bid, "Bid");
+    b.offer = PriceBox(offer, "Offer");
+    b.increment = PriceBox(inc, "Increment");
+    b.size = SharesBox(size);
     b.symbol = "IBM";
     b.traderId = 77;
     return b;
@@ -255,7 +257,7 @@ TEST(TwoSidedState, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
             const NUMBER_FIELD& field;
             TWO_SIDED_BOXES boxes;
         } boxes[] = {{bidField, Boxes(text, "16777216")}, {offerField, Boxes("0.01", text)}, {size, Boxes()}};
-        boxes[2].boxes.size = text;
+        boxes[2].boxes.size = SharesBox(text);
         for (const Box& box : boxes) {
             CTwoSidedState s;
             p = s.Submit(box.boxes);
@@ -270,6 +272,42 @@ TEST(TwoSidedState, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
             EXPECT_TRUE(p.sends.empty()) << boxWhat;
             const bool ownWords = &box != &boxes[2] && typed.status == TYPED_STATUS::NotANumber;
             EXPECT_EQ(p.message, ownWords ? "Please enter the price" : TypedNumberRefusal(box.field, text)) << boxWhat;
+        }
+    }
+}
+
+// No command sends orders of no shares: a blank or zero size, or one the field refuses (a "-5" whose
+// "-" a hotkey took leaves "5" marked), stops Submit, Refresh and the add commands with their words.
+TEST(TwoSidedState, NoCommandSendsZeroShares)
+{
+    const std::string noSize = "Please enter Non-Zero order SHARES";
+    struct CASE {
+        const char* what;
+        FIELD_READING size;
+        std::string message;
+    } cases[] = {
+        {"blank", SharesBox(""), noSize},
+        {"zero", SharesBox("0"), noSize},
+        {"-5", SharesBox("-5"), TypedNumberRefusal(SharesField("Size"), "-5")},
+        {"a key that never showed", Typed("5", SharesField("Size"), true), TypedNumberRefusal(SharesField("Size"))},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWO_SIDED_BOXES boxes = Boxes();
+        boxes.size = c.size;
+        CTwoSidedState fresh;
+        TWO_SIDED_PLAN p = fresh.Submit(boxes);
+        EXPECT_TRUE(p.sends.empty());
+        EXPECT_EQ(p.message, c.message);
+        EXPECT_EQ(fresh.bid.clientId, 0);
+        CTwoSidedState live = Live();
+        p = live.Refresh(boxes);
+        EXPECT_TRUE(p.sends.empty());
+        EXPECT_EQ(p.message, c.message);
+        for (bool offerSide : {false, true}) {
+            p = live.AddSize(boxes, offerSide);
+            EXPECT_TRUE(p.sends.empty());
+            EXPECT_EQ(p.message, c.message);
         }
     }
 }
