@@ -1,6 +1,7 @@
 #include "windows/baskets/CBasketPage.h"
 
 #include "controls/DrawHelpers.h"
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/ISettingsHost.h"
@@ -38,7 +39,7 @@ void CBasketPage::DoDataExchange(CDataExchange* dx)
 {
     CPropertyPage::DoDataExchange(dx);
     DDX_Check(dx, kCheckSpread, m_bCheckSpread);
-    DDX_Text(dx, kSpreadLimit, m_fSpreadLimit);
+    DDX_Number(dx, kSpreadLimit, m_fSpreadLimit);
     DDX_Control(dx, kPriceDiff, m_editPriceDiff);
     DDX_Check(dx, kRealTime, m_bRealTimePrices);
     DDX_Check(dx, kPercent, m_bPercentChange);
@@ -49,8 +50,8 @@ void CBasketPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, kAverage, m_bUseAverage);
     DDX_Check(dx, kUseDefaultSize, m_bUseDefaultSize);
     DDX_Check(dx, kPassive, m_bPassiveStyle);
-    DDX_Text(dx, kPriceDiff, m_fPriceDiff);
-    DDX_Text(dx, kDefaultSize, m_nDefaultSize);
+    DDX_Number(dx, kPriceDiff, m_fPriceDiff);
+    DDX_Number(dx, kDefaultSize, m_nDefaultSize);
     DDX_Control(dx, kSpin, m_sbPriceDiff);
     DDX_Control(dx, kSpinBig, m_sbPriceDiffBig);
     for (int i = 0; i < 4; ++i)
@@ -109,15 +110,35 @@ BOOL CBasketPage::OnInitDialog()
     return TRUE;
 }
 
+// The check boxes and radio buttons into their members. A click moves only these: the number fields
+// are asked for their numbers when the page is left or saved, so a click never answers for a number
+// being typed (nor leaves the checks behind when one is refused).
+void CBasketPage::ReadChecks()
+{
+    const auto checked = [this](int id) { return IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; };
+    m_bCheckSpread = checked(kCheckSpread);
+    m_bRealTimePrices = checked(kRealTime);
+    m_bPercentChange = checked(kPercent);
+    m_bUseBidAsk = checked(kBidAsk);
+    m_bUseLast = checked(kLast);
+    m_bUseClose = checked(kClose);
+    m_bUseOpen = checked(kOpen);
+    m_bUseAverage = checked(kAverage);
+    m_bUseDefaultSize = checked(kUseDefaultSize);
+    m_bPassiveStyle = checked(kPassive);
+    for (int i = 0; i < 4; ++i)
+        m_bPreferences[i] = checked(kPreferences[i]);
+}
+
 void CBasketPage::OnSpreadLimitCheck()
 {
-    UpdateData(TRUE);
+    ReadChecks();
     EnableItem(*this, kSpreadLimit, m_bCheckSpread != 0);
 }
 
 void CBasketPage::OnRealTimeCheck()
 {
-    UpdateData(TRUE);
+    ReadChecks();
     for (int id : kSources)
         EnableItem(*this, id, m_bRealTimePrices != 0);
     for (int id = 2206; id <= 2210; ++id)
@@ -126,7 +147,7 @@ void CBasketPage::OnRealTimeCheck()
 
 void CBasketPage::OnDefaultSizeCheck()
 {
-    UpdateData(TRUE);
+    ReadChecks();
     EnableItem(*this, kDefaultSize, m_bUseDefaultSize != 0);
     if (!m_bUseDefaultSize)
         SetDlgItemText(kDefaultSize, "0");
@@ -134,7 +155,7 @@ void CBasketPage::OnDefaultSizeCheck()
 
 void CBasketPage::OnPriceSource()
 {
-    UpdateData(TRUE);
+    ReadChecks();
 }
 
 void CBasketPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
@@ -150,7 +171,9 @@ void CBasketPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 void CBasketPage::OnOK()
 {
-    UpdateData(TRUE);
+    // A value the page refused (on screen) is never stored: the settings keep what they held.
+    if (!UpdateData(TRUE))
+        return;
     WriteTo(m_pSettings->basket);
     CPropertyPage::OnOK();
 }

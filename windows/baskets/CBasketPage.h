@@ -34,6 +34,7 @@ protected:
 private:
     void ReadFrom(const SETTINGS_FLAGS& flags);
     void WriteTo(SETTINGS_FLAGS& flags) const;
+    void ReadChecks();
 
     int m_bPreferences[4] = {};  // 1981 Clear Box, 1982 Show Warning Messages, 1983 Keep Order Type, 1984 Keep Order Duration
     PROFILE_SETTINGS* m_pSettings;

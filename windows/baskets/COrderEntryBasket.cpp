@@ -323,6 +323,10 @@ LRESULT COrderEntryBasket::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         OnBasketSync();
         return 0;
     }
+    if (message == WM_ADJUSTMENT_KEY_DROPPED) {
+        ApplyAdjustmentBox(false);
+        return 0;
+    }
     if (message == WM_SELECT_ENTRY_TEXT) {
         if (CEdit* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(wParam))))
             edit->SetSel(0, -1);
@@ -354,6 +358,10 @@ std::string COrderEntryBasket::Text(UINT id) const
 
 void COrderEntryBasket::SetText(UINT id, const std::string& text)
 {
+    // The program's value in an entry box: the rows were given it, so a later refused entry goes back
+    // to them as they are now.
+    if (id == 1056 || id == 1411 || id == 1055 || id == 1059)
+        ForgetRowsBeforeTyping(id);
     if (CWnd* w = GetDlgItem(static_cast<int>(id)); w && w->GetWindowText() != text)
         w->SetWindowText(text);
 }
@@ -389,7 +397,6 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
     const bool back = ch == 8;
     const bool digit = ch >= '0' && ch <= '9';
     const std::string text = edit.GetWindowText();
-    const std::string next = back ? (text.empty() ? text : text.substr(0, text.size() - 1)) : text + static_cast<char>(ch);
     switch (id) {
     case 1000: {
         const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -405,26 +412,37 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
     }
     case 1055:
     case 1059:
-        if (!(digit || back || ch == '.')) {
-            Beep();
-            return false;
-        }
-        if (!edit.IsTypingRefused())   // a text that lost a key reaches no row
-            ApplyEntryValue(id == 1055 ? kColLimitPrice : kColStopPrice, next);
-        return true;
     case 1056:
-    case 1411:
-        if (!(digit || back)) {
+    case 1411: {
+        const bool price = id == 1055 || id == 1059;
+        if (!(digit || back || (price && ch == '.'))) {
             Beep();
+            // The box no longer shows what was typed: what its first keys gave the rows goes back.
+            edit.MarkTypingRefused();
+            RestoreRowsBeforeTyping(id);
             return false;
         }
-        if (!edit.IsTypingRefused())
-            ApplyEntryValue(id == 1056 ? kColSize : kColReserve, next);
+        // Each key carries the text the box will show into the rows, read by the box's field; a text
+        // that lost a key, or one the field refuses, reaches no row.
+        if (edit.IsTypingRefused() || !edit.NumberField())
+            return true;
+        int start = 0, end = 0;
+        edit.GetSel(start, end);
+        const FIELD_READING reading = ReadNumberField(TextAfterKey(text, start, end, ch), false, *edit.NumberField());
+        KeepRowsBeforeTyping(id);
+        if (reading.Refused())
+            RestoreRowsBeforeTyping(id);
+        else
+            ApplyEntryReading(id, reading);
         return true;
+    }
     case 1591:
         if (!(digit || back || ch == '.' || ch == '-') || (ch == '-' && text.find('-') != std::string::npos) ||
             (ch == '.' && text.find('.') != std::string::npos)) {
             Beep();
+            // Refused once the key is done and the box carries its mark.
+            if (ch >= 0x20)
+                PostMessage(WM_ADJUSTMENT_KEY_DROPPED);
             return false;
         }
         return true;

@@ -71,6 +71,8 @@ public:
     static constexpr UINT WM_BASKET_SYNC = WM_USER + 280;
     // Posted when an entry box takes the focus: its whole text is selected, so typing replaces it.
     static constexpr UINT WM_SELECT_ENTRY_TEXT = WM_USER + 281;
+    // Posted when the adjustment box dropped a typed key: its entry is refused as soon as the key is done.
+    static constexpr UINT WM_ADJUSTMENT_KEY_DROPPED = WM_USER + 282;
     static const GRID_COLUMN kColumns[basket::kColumnCount];
 
     COrderEntryBasket(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, bool newLayout = false);
@@ -272,7 +274,27 @@ private:
     void FetchInsidePrice(bool buy, const std::string& symbol);
 
     // ---- panel ----
+    // Writes a value of the program's into the rows (no typed text: those go through their field).
     void ApplyEntryValue(int columnId, const std::string& text);
+    // ---- the entry panel's number fields (Size, Reserve, Limit Price, Stop Price, the adjustment) ----
+    // The field's answer for the box: its number, its empty box, or its refusal.
+    FIELD_READING EntryReading(UINT id) const;
+    // The number of a box a command steps from (0 for an empty box); a refused box is refused on screen
+    // and false comes back: no step is taken from a number nobody typed.
+    bool EntryNumber(UINT id, double& value);
+    // The refusal of a box on screen (and in the log), the box focused, and the rows as they were before
+    // its typing began.
+    void RefuseEntryBox(UINT id, const FIELD_READING& reading);
+    // A reading that is not refused, written to the box's column of the target rows.
+    void ApplyEntryReading(UINT id, const FIELD_READING& reading);
+    // The box's own number to its column of the target rows; nothing when it is refused.
+    void ApplyEntryBox(UINT id);
+    // The rows' cells of a box's column as the trader's typing into the box found them: kept at its
+    // first key that reaches the rows, put back when the entry is refused, forgotten when the program
+    // writes the box (it then shows what the rows were given) or Enter takes the entry.
+    void KeepRowsBeforeTyping(UINT id);
+    void RestoreRowsBeforeTyping(UINT id);
+    void ForgetRowsBeforeTyping(UINT id);
     void ApplyOrderType(bool refreshDurations);
     void UpdateReserveBox(bool wantDefault);
     void EnablePriceBoxes(bool limit, bool stop);
@@ -302,6 +324,8 @@ private:
 
     // ---- adjustment ----
     void ApplyAdjustmentBox(bool fromPercent);
+    // The program's own value in the adjustment box (a step, a spin, "0").
+    void WriteAdjustmentBox(const std::string& text);
     void ResetAdjustmentMemory(bool force, bool fromCell);
     void ClearAdjustmentBox();
     void ApplyRealTimePricesOption();
@@ -371,6 +395,8 @@ private:
     std::atomic<bool> m_bSyncPosted{false};
 
     CAdjustmentBoxState m_adjustBox;
+    // Under WindowLock(): per entry box, each row's (symbol, cell text) before the trader's typing.
+    std::map<UINT, std::vector<std::pair<std::string, std::string>>> m_rowsBeforeTyping;
     std::string m_strLastAdded;
     basket::PRICE_OPTIONS m_savedPriceOptions;
     std::vector<std::string> m_vecSentOrderTags;

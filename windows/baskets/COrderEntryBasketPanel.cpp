@@ -250,40 +250,111 @@ void COrderEntryBasket::UpdateReserveBox(bool wantDefault)
 
 bool COrderEntryBasket::PanelNumberRefused()
 {
-    const struct {
-        UINT id;
-        NUMBER_FIELD field;
-    } edits[] = {{1056, SharesField("Size")},
-                 {1411, SharesField("Reserve")},
-                 {1055, PriceField("Limit Price")},
-                 {1059, PriceField("Stop Price")}};
-    for (const auto& e : edits) {
-        auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(e.id)));
+    for (UINT id : {1056u, 1411u, 1055u, 1059u}) {
+        CWnd* edit = GetDlgItem(static_cast<int>(id));
         if (!edit || !edit->IsWindowEnabled())
             continue;
-        const std::string text = Text(e.id);
-        // An edit that dropped a typed key shows a number nobody typed.
-        const bool dropped = edit->IsTypingRefused();
-        if (!dropped && !ReadTypedNumber(text, e.field).Refused())
+        const FIELD_READING reading = EntryReading(id);
+        if (!reading.Refused())
             continue;
-        const std::string refusal = TypedNumberRefusal(e.field, dropped ? std::string() : text);
-        if (SessionLog())
-            SessionLog()->WriteLog("Basket Order Entry: " + refusal);
-        MessageBox(refusal, "Basket Order Entry", MB_ICONERROR);
-        edit->SetFocus();
+        RefuseEntryBox(id, reading);
         return true;
     }
     return false;
 }
 
+namespace {
+
+int ColumnOfBox(UINT id)
+{
+    switch (id) {
+    case 1056: return kColSize;
+    case 1411: return kColReserve;
+    case 1055: return kColLimitPrice;
+    case 1059: return kColStopPrice;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+FIELD_READING COrderEntryBasket::EntryReading(UINT id) const { return CEdit::ReadNumberIn(*this, static_cast<int>(id)); }
+
+bool COrderEntryBasket::EntryNumber(UINT id, double& value)
+{
+    const FIELD_READING reading = EntryReading(id);
+    if (reading.Refused()) {
+        RefuseEntryBox(id, reading);
+        return false;
+    }
+    value = reading.Taken() ? reading.value : 0;
+    return true;
+}
+
+void COrderEntryBasket::RefuseEntryBox(UINT id, const FIELD_READING& reading)
+{
+    RestoreRowsBeforeTyping(id);
+    if (SessionLog())
+        SessionLog()->WriteLog("Basket Order Entry: " + reading.refusal);
+    MessageBox(reading.refusal, "Basket Order Entry", MB_ICONERROR);
+    if (CWnd* edit = GetDlgItem(static_cast<int>(id)))
+        edit->SetFocus();
+}
+
+void COrderEntryBasket::ApplyEntryReading(UINT id, const FIELD_READING& reading)
+{
+    const int column = ColumnOfBox(id);
+    if (column < 0 || reading.Refused())
+        return;
+    const bool empty = reading.Empty();
+    if (column == kColLimitPrice || column == kColStopPrice)
+        ApplyEntryValue(column, PriceText(empty ? 0 : reading.value, m_knobs.precision));
+    else
+        ApplyEntryValue(column, empty ? std::string() : std::to_string(static_cast<long long>(reading.value)));
+}
+
+void COrderEntryBasket::ApplyEntryBox(UINT id) { ApplyEntryReading(id, EntryReading(id)); }
+
+void COrderEntryBasket::KeepRowsBeforeTyping(UINT id)
+{
+    const int column = ColumnOfBox(id);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    if (column < 0 || m_rowsBeforeTyping.count(id) != 0)
+        return;
+    auto& kept = m_rowsBeforeTyping[id];
+    for (int row = 1; row < m_nUsedRows.load(); ++row) {
+        const std::string symbol = CellTextLocked(row, kColSymbol);
+        if (!symbol.empty())
+            kept.emplace_back(symbol, CellTextLocked(row, column));
+    }
+}
+
+void COrderEntryBasket::RestoreRowsBeforeTyping(UINT id)
+{
+    const int column = ColumnOfBox(id);
+    std::vector<std::pair<std::string, std::string>> kept;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        auto it = m_rowsBeforeTyping.find(id);
+        if (column < 0 || it == m_rowsBeforeTyping.end())
+            return;
+        kept = it->second;
+    }
+    for (const auto& [symbol, text] : kept)
+        if (FindRow(symbol) >= 1)
+            SetRowCell(column, symbol, text);
+    if (column == kColSize || column == kColLimitPrice)
+        UpdateTotals(true);
+}
+
+void COrderEntryBasket::ForgetRowsBeforeTyping(UINT id)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    m_rowsBeforeTyping.erase(id);
+}
+
 void COrderEntryBasket::ApplyEntryValue(int columnId, const std::string& text)
 {
-    // A typed number no row can carry as typed reaches none (the send refuses it on screen).
-    const bool price = columnId == kColLimitPrice || columnId == kColStopPrice;
-    const bool count = columnId == kColSize || columnId == kColReserve;
-    if ((price && ReadTypedNumber(text, PriceField("Price")).Refused()) ||
-        (count && ReadTypedNumber(text, SharesField("Size")).Refused()))
-        return;
     std::vector<int> rows = SelectedRows();
     const bool multi = rows.size() > 1;
     if (rows.empty()) {
@@ -366,7 +437,7 @@ void COrderEntryBasket::OnSideChanged()
     const std::string side = Text(1130);
     ApplyEntryValue(kColSide, side);
     UpdateReserveBox(false);
-    ApplyEntryValue(kColReserve, Text(1411));
+    ApplyEntryBox(1411);
     std::vector<int> rows = SelectedRows();
     if (rows.size() > 1) {
         for (int row : rows) {
@@ -434,19 +505,29 @@ void COrderEntryBasket::OnOK()
     std::string symbol = typed;
     for (char& c : symbol)
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    switch (FocusId()) {
+    const UINT focus = FocusId();
+    if (focus == 1056 || focus == 1411 || focus == 1055 || focus == 1059) {
+        // Enter takes the entry the box holds, or refuses it on screen with the rows as they were.
+        const FIELD_READING reading = EntryReading(focus);
+        if (reading.Refused()) {
+            RefuseEntryBox(focus, reading);
+            return;
+        }
+        ForgetRowsBeforeTyping(focus);
+    }
+    switch (focus) {
     case 1056:
-        if (Text(1056).empty() || Text(1056) == "0") {
+        if (const FIELD_READING typed = EntryReading(1056); typed.Empty() || typed.value == 0) {
             std::string size = DefaultSizeText();
             size.erase(std::remove(size.begin(), size.end(), ','), size.end());
             SetText(1056, size);
-            ApplyEntryValue(kColSize, size);
+            ApplyEntryBox(1056);
         }
         return;
     case 1411:
-        if (Text(1411).empty()) {
+        if (EntryReading(1411).Empty()) {
             SetText(1411, DefaultReserveText());
-            ApplyEntryValue(kColReserve, Text(1411));
+            ApplyEntryBox(1411);
         }
         return;
     default:
@@ -614,10 +695,12 @@ void COrderEntryBasket::OnDeleteSymbol()
 
 void COrderEntryBasket::StepSize(int amount, bool up)
 {
-    const int64_t size = StepSizeValue(ReadCount(Text(1056)), amount, up);
-    const std::string text = size == 0 ? "0" : std::to_string(size);
-    SetText(1056, text);
-    ApplyEntryValue(kColSize, text);
+    double typed = 0;
+    if (!EntryNumber(1056, typed))
+        return;
+    const int64_t size = StepSizeValue(static_cast<int64_t>(typed), amount, up);
+    SetText(1056, size == 0 ? "0" : std::to_string(size));
+    ApplyEntryBox(1056);
 }
 
 void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
@@ -637,19 +720,25 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     case 1105:
     case 1107: {
         const int64_t step = id == 1105 ? defaults.sizeScroll : defaults.sizeScrollBig;
-        const SPIN_RESULT result = SpinSize(ReadCount(Text(1056)), sign * step);
+        double typed = 0;
+        if (!EntryNumber(1056, typed))
+            return;
+        const SPIN_RESULT result = SpinSize(static_cast<int64_t>(typed), sign * step);
         if (!result.apply)
             return;
         SetText(1056, std::to_string(result.value));
-        ApplyEntryValue(kColSize, Text(1056));
+        ApplyEntryBox(1056);
         return;
     }
     case 1106:
     case 1108: {
         const int64_t step = id == 1106 ? defaults.sizeScroll : defaults.sizeScrollBig;
-        const SPIN_RESULT result = SpinReserve(ReadCount(Text(1411)), sign * step);
+        double typed = 0;
+        if (!EntryNumber(1411, typed))
+            return;
+        const SPIN_RESULT result = SpinReserve(static_cast<int64_t>(typed), sign * step);
         SetText(1411, std::to_string(result.value));
-        ApplyEntryValue(kColReserve, Text(1411));
+        ApplyEntryBox(1411);
         return;
     }
     case 1104:
@@ -658,17 +747,23 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     case 1498: {
         const bool limit = id == 1104 || id == 1109;
         const float step = (id == 1104 || id == 1497) ? defaults.priceScroll : defaults.priceScrollBig;
-        const double value = std::max(0.0, ReadPrice(Text(limit ? 1055 : 1059)) + sign * step);
-        const std::string text = PriceTextOf(static_cast<float>(value));
-        SetText(limit ? 1055 : 1059, text);
-        ApplyEntryValue(limit ? kColLimitPrice : kColStopPrice, text);
+        const UINT box = limit ? 1055 : 1059;
+        double typed = 0;
+        if (!EntryNumber(box, typed))
+            return;
+        const double value = std::max(0.0, typed + sign * step);
+        SetText(box, PriceTextOf(static_cast<float>(value)));
+        ApplyEntryBox(box);
         return;
     }
     case 1110:
     case 1111: {
         const float step = id == 1110 ? defaults.priceScroll : defaults.priceScrollBig;
+        double typed = 0;
+        if (!EntryNumber(1591, typed))
+            return;
         m_bSpinning = true;
-        SetText(1591, PriceTextOf(static_cast<float>(ReadPrice(Text(1591)) + sign * step)));
+        WriteAdjustmentBox(PriceTextOf(static_cast<float>(typed + sign * step)));
         m_bSpinning = false;
         return;
     }
@@ -731,7 +826,13 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
     const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool warnings = s && s->basket.showWarningMessages;
     SUBMIT_CONTEXT context;
-    context.panelReserve = Text(1411);
+    // The panel's reserve holds for every row: its field's number (an empty box is none).
+    const FIELD_READING reserve = EntryReading(1411);
+    if (reserve.Refused()) {
+        RefuseEntryBox(1411, reserve);
+        return false;
+    }
+    context.panelReserve = reserve.Taken() ? static_cast<int64_t>(reserve.value) : 0;
     if (CComboBox* durations = Combo(1459)) {
         for (int i = 0, n = durations->GetCount(); i < n; ++i)
             if (durations->GetLBText(i) == cells.duration)
@@ -861,20 +962,20 @@ void COrderEntryBasket::OnAdjustmentBoxChange() { ApplyAdjustmentBox(false); }
 
 void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent)
 {
-    const std::string text = Text(1591);
-    auto* box = dynamic_cast<CEdit*>(GetDlgItem(1591));
-    const CAdjustmentBoxState::Result result = m_adjustBox.OnText(text, box && box->IsTypingRefused());
+    const CAdjustmentBoxState::Result result = m_adjustBox.OnText(Text(1591), EntryReading(1591));
     switch (result.action) {
     case CAdjustmentBoxState::Action::Ignore:
         return;
     case CAdjustmentBoxState::Action::Refuse:
-        // Nothing reaches the rows; the box shows again what it has given them.
-        if (SessionLog())
-            SessionLog()->WriteLog("Basket Order Entry: " + result.refusal);
-        MessageBox(result.refusal, "Basket Order Entry", MB_ICONERROR);
-        if (box)
-            box->ClearTypingRefused();
-        SetText(1591, m_adjustBox.Applied() == 0 ? std::string("0") : PriceTextOf(m_adjustBox.Applied()));
+        // Nothing of the entry stays in the rows; the box keeps the text (and its mark) until the
+        // trader empties or retypes it, and says so once.
+        if (result.step != 0)
+            RecalcPrices(result.step, false, true, false);
+        if (result.show) {
+            if (SessionLog())
+                SessionLog()->WriteLog("Basket Order Entry: " + result.refusal);
+            MessageBox(result.refusal, "Basket Order Entry", MB_ICONERROR);
+        }
         return;
     case CAdjustmentBoxState::Action::RemoveMinus:
         Beep();
@@ -898,7 +999,13 @@ void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent)
         RecalcPrices(result.step, false, true, false);
 }
 
-void COrderEntryBasket::ClearAdjustmentBox() { SetText(1591, "0"); }
+void COrderEntryBasket::ClearAdjustmentBox() { WriteAdjustmentBox("0"); }
+
+void COrderEntryBasket::WriteAdjustmentBox(const std::string& text)
+{
+    SetText(1591, text);
+    m_adjustBox.Settle();
+}
 
 void COrderEntryBasket::ResetAdjustmentMemory(bool force, bool fromCell)
 {
@@ -929,8 +1036,10 @@ void COrderEntryBasket::OnAdjustmentButton(UINT id)
     if (!box)
         return;
     box->SetFocus();
-    const float value = static_cast<float>(ReadPrice(Text(1591))) + AdjustButtonStep(id);
-    SetText(1591, PriceTextOf(value));
+    double typed = 0;
+    if (!EntryNumber(1591, typed))
+        return;
+    WriteAdjustmentBox(PriceTextOf(static_cast<float>(typed) + AdjustButtonStep(id)));
 }
 
 void COrderEntryBasket::StepAdjustment(float step, bool up)
@@ -941,9 +1050,11 @@ void COrderEntryBasket::StepAdjustment(float step, bool up)
     box->SetFocus();
     const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool nickel = s && s->layout.trading.trueNickelIncrement;
+    double typed = 0;
+    if (!EntryNumber(1591, typed))
+        return;
     m_bSpinning = true;
-    const float value = StepAdjustmentValue(static_cast<float>(ReadPrice(Text(1591))), step, up, nickel);
-    SetText(1591, PriceTextOf(value));
+    WriteAdjustmentBox(PriceTextOf(StepAdjustmentValue(static_cast<float>(typed), step, up, nickel)));
     m_bSpinning = false;
 }
 

@@ -89,7 +89,7 @@ SUBMIT_RESULT CheckBasketRow(const SUBMIT_ROW& row, const SUBMIT_CONTEXT& contex
         order.timeInForce = TimeInForceFromName(row.duration);
 
     const int64_t size = ReadCount(row.size);
-    const int64_t reserve = ReadCount(context.panelReserve);
+    const int64_t reserve = context.panelReserve;
     if (reserve >= size) {
         result.refusal = "The RESERVE shares cannot exceed the order SIZE";
         result.focus = SubmitFocus::Reserve;

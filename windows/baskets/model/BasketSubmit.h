@@ -3,6 +3,7 @@
 // with their message texts, the order record's fields and the log line. The window shows the
 // messages (only with "Basket Show Warning Messages"), asks about the spread and sends.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,7 +24,7 @@ struct SUBMIT_ROW {
 };
 
 struct SUBMIT_CONTEXT {
-    std::string panelReserve;  // the panel's Reserve box: it holds for every row sent
+    int64_t panelReserve = 0;  // the panel's Reserve box (its field's number; 0 for an empty box)
     int listedDuration = -1;   // item data of the panel's Duration entry with the row's text; -1 none
     bool checkSpread = false;  // "Basket Check Spread"
     float spreadLimit = 0;     // "Basket Spread Limit"

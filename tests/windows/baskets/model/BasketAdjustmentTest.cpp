@@ -8,6 +8,16 @@
 using namespace basket;
 using Action = CAdjustmentBoxState::Action;
 
+namespace {
+
+// The box as its field answers: the text, and whether a typed key never showed in it.
+CAdjustmentBoxState::Result Type(CAdjustmentBoxState& box, const std::string& text, bool keyDropped = false)
+{
+    return box.OnText(text, ReadNumberField(text, keyDropped, SignedPriceField("Price Adjustment")));
+}
+
+}  // namespace
+
 TEST(BasketAdjustmentBox, RunningAmountTakeBackAndRepairs)
 {
     CAdjustmentBoxState box;
@@ -28,42 +38,73 @@ TEST(BasketAdjustmentBox, RunningAmountTakeBackAndRepairs)
         {"0.00", Action::TakeBack, 0, 0},
     };
     for (const Step& s : steps) {
-        const auto result = box.OnText(s.text);
+        const auto result = Type(box, s.text);
         EXPECT_EQ(result.action, s.action) << s.text;
         EXPECT_NEAR(result.step, s.step, 1e-6) << s.text;
         EXPECT_NEAR(box.Applied(), s.applied, 1e-6) << s.text;
     }
-    const auto repaired = box.OnText("5-");
+    const auto repaired = Type(box, "5-");
     EXPECT_EQ(repaired.action, Action::RemoveMinus);
     EXPECT_EQ(repaired.repaired, "5");
-    EXPECT_EQ(box.OnText("-5-").action, Action::Refuse) << "only a '-' that is not first is repaired";
+    EXPECT_EQ(Type(box, "-5-").action, Action::Refuse) << "only a '-' that is not first is repaired";
 }
 
 TEST(BasketAdjustmentBox, TextsNotTakenAsTypedApplyNothing)
 {
     CAdjustmentBoxState box;
-    box.OnText("0.25");
+    Type(box, "0.25");
+    box.Settle();   // the box shows a value of the program's: the rows carry 0.25
     const struct {
         const char* text;
         bool keyDropped;
     } refused[] = {{"99999999999", false}, {"0.00001", false}, {"1e39", false}, {"inf", false}, {"139", true}};
     for (const auto& r : refused) {
-        const auto result = box.OnText(r.text, r.keyDropped);
+        const auto result = Type(box, r.text, r.keyDropped);
         EXPECT_EQ(result.action, Action::Refuse) << r.text;
         EXPECT_NE(result.refusal.find("Price Adjustment"), std::string::npos) << result.refusal;
         EXPECT_EQ(result.step, 0) << r.text;
+        EXPECT_EQ(result.show, &r == &refused[0]) << r.text << ": one box for one refused entry";
         EXPECT_FLOAT_EQ(box.Applied(), 0.25f) << r.text << ": the rows keep what the box gave them";
     }
-    const auto taken = box.OnText("1234.5");
+    const auto taken = Type(box, "1234.5");
     EXPECT_EQ(taken.action, Action::Apply);
     EXPECT_FLOAT_EQ(box.Applied(), 1234.5f);
+}
+
+// "1e39" typed key by key after the program showed 0.25: the "1" reaches the rows as it is typed, the
+// "e" is dropped (the mark), and the "13" it leaves takes back what the "1" gave: the rows carry 0.25
+// again, one refusal is shown, and nothing of the rest of the entry reaches them.
+TEST(BasketAdjustmentBox, ARefusedEntryTakesBackWhatItsTypingGave)
+{
+    CAdjustmentBoxState box;
+    Type(box, "0.25");
+    box.Settle();
+    const auto one = Type(box, "1");
+    EXPECT_EQ(one.action, Action::Apply);
+    EXPECT_FLOAT_EQ(one.step, 0.75f);
+    const auto thirteen = Type(box, "13", true);
+    EXPECT_EQ(thirteen.action, Action::Refuse);
+    EXPECT_TRUE(thirteen.show);
+    EXPECT_FLOAT_EQ(thirteen.step, -0.75f);
+    EXPECT_FLOAT_EQ(box.Applied(), 0.25f);
+    const auto more = Type(box, "139", true);
+    EXPECT_EQ(more.action, Action::Refuse);
+    EXPECT_FALSE(more.show);
+    EXPECT_EQ(more.step, 0);
+    // Emptied and typed afresh: taken again, and a later refusal is shown again.
+    EXPECT_EQ(Type(box, "").action, Action::Ignore);
+    EXPECT_EQ(Type(box, "0.5").action, Action::Apply);
+    EXPECT_FLOAT_EQ(box.Applied(), 0.5f);
+    const auto again = Type(box, "0.5x", true);
+    EXPECT_TRUE(again.show);
+    EXPECT_FLOAT_EQ(again.step, -0.25f) << "back to the 0.25 the program showed";
 }
 
 TEST(BasketAdjustmentBox, RecalcPendingUntilAChangeApplies)
 {
     CAdjustmentBoxState box;
     EXPECT_TRUE(box.RecalcPending());
-    box.OnText("0.05");
+    Type(box, "0.05");
     EXPECT_FALSE(box.RecalcPending());
     box.Reset();
     EXPECT_TRUE(box.RecalcPending());

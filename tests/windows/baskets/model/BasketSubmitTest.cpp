@@ -14,7 +14,7 @@ SUBMIT_ROW Row(const char* type = "Limit", const char* size = "200", const char*
 {
     return {"ibm", "BUY", destination, type, duration, size, "10.05", "9.50"};
 }
-SUBMIT_CONTEXT Panel(const char* reserve = "0")
+SUBMIT_CONTEXT Panel(int64_t reserve = 0)
 {
     SUBMIT_CONTEXT context;
     context.panelReserve = reserve;
@@ -67,7 +67,7 @@ TEST(BasketSubmit, RefusalsAndTheirTexts)
 {
     struct Case {
         SUBMIT_ROW row;
-        const char* reserve;
+        int64_t reserve;
         const char* text;  // "" silent
         SubmitFocus focus;
     };
@@ -77,18 +77,22 @@ TEST(BasketSubmit, RefusalsAndTheirTexts)
     noStop.stop = "";
     SUBMIT_ROW noSymbol = Row();
     noSymbol.symbol = "";
+    SUBMIT_ROW noSize = Row();
+    noSize.size = "";
     const Case cases[] = {
-        {noSymbol, "0", "", SubmitFocus::None},
-        {noLimit, "0", "Please enter a LIMIT PRICE", SubmitFocus::None},
-        {noStop, "0", "Please enter a STOP PRICE", SubmitFocus::None},
-        {Row("Stop Limit"), "0", "", SubmitFocus::None},
-        {Row("Pegged"), "0", "Please select an order TYPE", SubmitFocus::OrderType},
-        {Row("Limit", "100"), "100", "The RESERVE shares cannot exceed the order SIZE", SubmitFocus::Reserve},
-        {Row("Limit", "0"), "", "The RESERVE shares cannot exceed the order SIZE", SubmitFocus::Reserve},
-        {Row("Limit", "199"), "100", "The differrence between SIZE and RESERVE must be greater then 100",
+        {noSymbol, 0, "", SubmitFocus::None},
+        {noLimit, 0, "Please enter a LIMIT PRICE", SubmitFocus::None},
+        {noStop, 0, "Please enter a STOP PRICE", SubmitFocus::None},
+        {Row("Stop Limit"), 0, "", SubmitFocus::None},
+        {Row("Pegged"), 0, "Please select an order TYPE", SubmitFocus::OrderType},
+        {Row("Limit", "100"), 100, "The RESERVE shares cannot exceed the order SIZE", SubmitFocus::Reserve},
+        {Row("Limit", "0"), 0, "The RESERVE shares cannot exceed the order SIZE", SubmitFocus::Reserve},
+        {Row("Limit", "199"), 100, "The differrence between SIZE and RESERVE must be greater then 100",
          SubmitFocus::Reserve},
-        {Row("Limit", "200", "OPG", "ARCA"), "0", "Invalid Order Duration for this Destination", SubmitFocus::None},
-        {Row("Limit", "200", "CLO", "INET"), "0", "Invalid Order Duration for this Destination", SubmitFocus::None},
+        {Row("Limit", "200", "OPG", "ARCA"), 0, "Invalid Order Duration for this Destination", SubmitFocus::None},
+        {Row("Limit", "200", "CLO", "INET"), 0, "Invalid Order Duration for this Destination", SubmitFocus::None},
+        // No order of 0 shares: an empty or zero Size cell is refused whatever the reserve.
+        {noSize, 0, "The RESERVE shares cannot exceed the order SIZE", SubmitFocus::Reserve},
     };
     for (const Case& c : cases) {
         SUBMIT_CONTEXT panel = Panel(c.reserve);
@@ -103,7 +107,7 @@ TEST(BasketSubmit, RefusalsAndTheirTexts)
 
 TEST(BasketSubmit, ReserveAtTheEdgesAndOpeningOrders)
 {
-    const SUBMIT_RESULT ok = CheckBasketRow(Row("Limit", "200"), Panel("100"), false, nullptr);
+    const SUBMIT_RESULT ok = CheckBasketRow(Row("Limit", "200"), Panel(100), false, nullptr);
     ASSERT_TRUE(ok.send) << "a difference of exactly 100 is accepted";
     EXPECT_EQ(ok.order.quantity, 200);
     EXPECT_EQ(ok.order.displaySize, 100);
