@@ -638,8 +638,12 @@ void ShowFailure(COrderEntry& window, const SUBMIT_FAILURE& failure)
     if (failure.focusId == 0)
         return;
     if (CWnd* control = window.GetDlgItem(static_cast<int>(failure.focusId))) {
-        if (failure.emptyField)
+        // Emptied for a new entry, even a box that was empty already (every key of "inf" dropped).
+        if (failure.emptyField) {
             control->SetWindowText("");
+            if (auto* edit = dynamic_cast<CEdit*>(control))
+                edit->ClearTypingRefused();
+        }
         control->SetFocus();
     }
 }

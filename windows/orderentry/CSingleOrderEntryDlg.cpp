@@ -29,7 +29,7 @@ BOOL CSingleOrderEntryDlg::OnInitDialog()
     m_shares.SubclassDlgItem(kShares, this);
     m_ticker.SubclassDlgItem(kTicker, this);
     m_price.SubclassDlgItem(kPrice, this);
-    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
+    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, static_cast<CCharFilterEdit*>(&m_price)})
         e->SetFilter([this](CCharFilterEdit& edit, UINT ch) { return OnEditChar(edit, ch); });
     m_statusFont.CreatePointFont(120, "Arial Bold");
     if (CWnd* status = GetDlgItem(static_cast<int>(kStatus)))
@@ -61,6 +61,8 @@ bool CSingleOrderEntryDlg::OnEditChar(CCharFilterEdit& edit, UINT ch)
         return true;
     case SINGLE_ORDER_CHAR::Write:
         edit.SetWindowText(rule.text);
+        if (&edit == &m_price)
+            m_price.NoteWordWritten();
         edit.SetSel(static_cast<int>(rule.text.size()), static_cast<int>(rule.text.size()));
         if (rule.focusShares)
             m_shares.SetFocus();
@@ -87,13 +89,14 @@ void CSingleOrderEntryDlg::Send()
     std::string account;
     if (SessionOrders())
         SessionOrders()->GetDefaultAccount(account);
-    // The price edit shows a type word or a number: the words are the filter's own writing, and anything
-    // else is the number its field answers (a dropped key refuses it whole).
+    // The price edit shows a type word its filter wrote, or a number its field answers; a key dropped
+    // after a word refuses the word too.
     SINGLE_ORDER_PRICE price;
-    if (const std::string shown = m_price.GetWindowText(); shown == "MKT" || shown == "GO")
-        price.word = shown;
-    else
+    price.word = m_price.Word();
+    if (price.word.empty() || m_price.IsTypingRefused()) {
+        price.word.clear();
         price.number = m_price.ReadNumber();
+    }
     SINGLE_ORDER_RESULT r =
         BuildSingleOrder(account, m_side.GetWindowText(), m_shares.ReadNumber(), m_ticker.GetWindowText(), price);
     if (!r.ok) {
@@ -103,7 +106,7 @@ void CSingleOrderEntryDlg::Send()
             AfxMessageBox(r.message, MB_OK);
         if (CWnd* control = r.focusId ? GetDlgItem(static_cast<int>(r.focusId)) : nullptr) {
             if (r.emptyField)
-                control->SetWindowText("");
+                Empty(*control);
             control->SetFocus();
         }
         return;
@@ -111,8 +114,8 @@ void CSingleOrderEntryDlg::Send()
     if (SessionOrders())
         SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(r.order), true, 0, false, false);
     if (IsDlgButtonChecked(static_cast<int>(kClearOnSend)) == BST_CHECKED) {
-        for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
-            e->SetWindowText("");
+        for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, static_cast<CCharFilterEdit*>(&m_price)})
+            Empty(*e);
         m_side.SetFocus();
     }
     SetDlgItemText(static_cast<int>(kStatus), kSentText);
@@ -120,10 +123,19 @@ void CSingleOrderEntryDlg::Send()
     m_ticks = 0;
 }
 
+void CSingleOrderEntryDlg::Empty(CWnd& control)
+{
+    // The program empties the field: what the trader types next is a new entry, even into a box that
+    // was empty already (every key of "inf" dropped).
+    control.SetWindowText("");
+    if (auto* edit = dynamic_cast<CEdit*>(&control))
+        edit->ClearTypingRefused();
+}
+
 void CSingleOrderEntryDlg::Clear()
 {
-    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
-        e->SetWindowText("");
+    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, static_cast<CCharFilterEdit*>(&m_price)})
+        Empty(*e);
     m_side.SetFocus();
     ClearStatus();
 }

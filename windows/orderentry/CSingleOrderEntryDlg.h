@@ -10,6 +10,7 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "controls/CCharFilterEdit.h"
+#include "windows/orderentry/CSingleOrderPriceEdit.h"
 #include "windows/common/WindowTypes.h"
 
 class CSingleOrderEntryDlg : public CBaseDlg {
@@ -36,8 +37,10 @@ public:
 private:
     bool OnEditChar(CCharFilterEdit& edit, UINT ch);
     void ClearStatus();
+    static void Empty(CWnd& control);
 
-    CCharFilterEdit m_side, m_shares, m_ticker, m_price;
+    CCharFilterEdit m_side, m_shares, m_ticker;
+    CSingleOrderPriceEdit m_price;
     CFont m_statusFont;
     bool m_statusShown = false;
     int m_ticks = 0;

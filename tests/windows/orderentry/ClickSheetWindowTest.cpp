@@ -55,7 +55,9 @@ public:
     BOOL OwnerPreTranslate(MSG* msg) override
     {
         forwarded.push_back(static_cast<UINT>(msg->wParam));
-        return FALSE;
+        // As the Level 2 window's commands do, the owner may take letters and "-" ("E", say).
+        const UINT key = static_cast<UINT>(msg->wParam);
+        return takesKeys && msg->message == WM_KEYDOWN && ((key >= 'A' && key <= 'Z') || key == VK_OEM_MINUS);
     }
     WINDOW_SETTINGS* OwnerSettings() override { return &settings; }
     CCriticalSection& OwnerLock() override { return lock; }
@@ -73,6 +75,7 @@ public:
     RECT rect{100, 100, 700, 500};
     std::vector<std::string> marks;
     std::vector<UINT> forwarded;   // keys handed to OwnerPreTranslate
+    bool takesKeys = false;        // OwnerPreTranslate takes letters and "-" as its commands
     int clearedBook[2] = {0, 0};
     int clearedAgg[2] = {0, 0};
     WINDOW_SETTINGS settings;
@@ -334,6 +337,96 @@ TEST_F(ClickSheetTest, PagesHandTheOwnerTheKeysTheyDoNotKeep)
             EXPECT_EQ(m_owner->forwarded, kept ? std::vector<UINT>{} : std::vector<UINT>{c.key});
         }
     }
+}
+
+// A key the Level 2 window takes as its command while a box has the keyboard still counts as typed
+// into the box: "1e39" typed into the Price (the "E" taken) shows "139" and sends nothing. Every wild
+// text typed into a box the big button reads sends nothing and puts the box's refusal on screen.
+TEST_F(ClickSheetTest, TypedBoxesTheButtonCannotTakeSendNothing)
+{
+    m_owner->takesKeys = true;
+    Select(m_entry, 1413, "Limit");
+    m_entry->SendMessage(WM_COMMAND, MAKEWPARAM(1413, CBN_SELCHANGE), 0);
+    const struct {
+        UINT id;
+        const char* name;
+    } boxes[] = {{1055, "Price"}, {1056, "Size"}, {1411, "Reserve"}};
+    for (const auto& box : boxes) {
+        for (const std::string& text : WildTexts()) {
+            if (text == "1,000" && box.id != 1055)
+                continue;   // a share count the rule takes (below); the price filter drops the ","
+            SCOPED_TRACE(std::string(box.name) + " \"" + text + "\"");
+            SetText(m_entry, 1055, "21.50");
+            SetText(m_entry, 1056, "1000");
+            SetText(m_entry, 1411, "0");
+            SetText(m_entry, box.id, "");
+            Type(m_entry->GetDlgItem(static_cast<int>(box.id)), text);
+            const size_t asked = m_answers.Asked().size();
+            Click(1118);
+            EXPECT_TRUE(SentOrders().empty());
+            ASSERT_GT(m_answers.Asked().size(), asked);
+            const std::string shown = m_answers.Asked().back().text;
+            EXPECT_EQ(shown.rfind(std::string(box.name) + " must be", 0), 0u) << shown;
+        }
+    }
+    // Typed whole, the price and the size are taken as the rule reads them and the order goes out.
+    SetText(m_entry, 1055, "");
+    Type(m_entry->GetDlgItem(1055), "21.25");
+    SetText(m_entry, 1056, "");
+    Type(m_entry->GetDlgItem(1056), "1,000");
+    SetText(m_entry, 1411, "0");
+    Click(1118);
+    ASSERT_EQ(SentOrders().size(), 1u);
+    EXPECT_FLOAT_EQ(SentOrders()[0].price, 21.25f);
+    EXPECT_EQ(SentOrders()[0].quantity, 1000);
+}
+
+// The two-sided page never sends orders of no shares: a Size of "-5" (its "-" a Level 2 command) or an
+// emptied Size stops Submit with a box.
+TEST_F(ClickSheetTest, TwoSidedSubmitNeverSendsZeroShares)
+{
+    m_owner->takesKeys = true;
+    CTwoSidedEntry* page = m_sheet->GetTwoSided();
+    m_sheet->SetActivePage(page);
+    ASSERT_TRUE(page->IsCreated());
+    for (const std::string& text : {std::string("-5"), std::string(), std::string("0")}) {
+        SCOPED_TRACE("\"" + text + "\"");
+        SetText(page, 1443, "20.00");
+        SetText(page, 1056, "20.50");
+        SetText(page, 1450, "");
+        Type(page->GetDlgItem(1450), text);
+        const size_t asked = m_answers.Asked().size();
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(32943, BN_CLICKED), 0);
+        EXPECT_TRUE(SentOrders().empty());
+        EXPECT_GT(m_answers.Asked().size(), asked);
+    }
+    SetText(page, 1450, "");
+    Type(page->GetDlgItem(1450), "200");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(32943, BN_CLICKED), 0);
+    ASSERT_EQ(SentOrders().size(), 2u);
+    EXPECT_EQ(SentOrders()[0].quantity, 200);
+    EXPECT_EQ(SentOrders()[1].quantity, 200);
+}
+
+// The stop-limit box reads its boxes through their fields: "1e39" typed into the stop price (the "E"
+// taken by the Level 2 window) sends nothing.
+TEST_F(ClickSheetTest, StopBoxTypedStopTheBoxCannotTakeSendsNothing)
+{
+    m_owner->takesKeys = true;
+    auto* box = new CStopLimitDlg(m_owner.get(), 1, 1, 20.0f);
+    ASSERT_TRUE(box->Open());
+    SetText(box, 1496, "200");
+    for (const std::string& text : WildTexts()) {
+        SCOPED_TRACE(text);
+        SetText(box, 1059, "");
+        Type(box->GetDlgItem(1059), text);
+        const size_t asked = m_answers.Asked().size();
+        box->OnOK();
+        EXPECT_TRUE(SentOrders().empty());
+        ASSERT_GT(m_answers.Asked().size(), asked);
+        EXPECT_EQ(m_answers.Asked().back().text.rfind("Stop Price must be", 0), 0u) << m_answers.Asked().back().text;
+    }
+    box->DestroyWindow();
 }
 
 }  // namespace

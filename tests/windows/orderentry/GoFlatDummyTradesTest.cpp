@@ -265,5 +265,36 @@ TEST_F(GoFlatDummyTrades, SendHandsTheSessionTheRecordAndClosesTheWindow)
     EXPECT_EQ(m_windows.closed, std::vector<CBaseDlg*>{w});
 }
 
+// Every wild text typed key by key into Quantity or Price, then Send and Send and repeat: nothing is
+// recorded and a box says why. "1,000" is the rule's thousand and goes out as such.
+TEST_F(GoFlatDummyTrades, TypedNumbersTheTradeCannotTakeRecordNothing)
+{
+    CDummyTradesDlg* w = OpenDummyTrades();
+    ASSERT_NE(w, nullptr);
+    for (UINT field : {DummyTradeIds::kQuantity, DummyTradeIds::kPrice}) {
+        for (const std::string& text : WildTexts()) {
+            if (text == "1,000")
+                continue;
+            for (UINT command : {DummyTradeIds::kSendRepeat, DummyTradeIds::kSend}) {
+                SCOPED_TRACE(std::to_string(field) + " \"" + text + "\" " + std::to_string(command));
+                FillTrade(*w, "ibm", "BUY", "300", "10.25");
+                SetText(w, field, "");
+                Type(w->GetDlgItem(static_cast<int>(field)), text);
+                const size_t asked = m_answers.Asked().size();
+                Click(*w, command);
+                EXPECT_TRUE(SentExecutions().empty());
+                EXPECT_GT(m_answers.Asked().size(), asked);
+            }
+        }
+    }
+    FillTrade(*w, "ibm", "BUY", "", "");
+    Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kQuantity)), "1,000");
+    Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kPrice)), "10.25");
+    Click(*w, DummyTradeIds::kSendRepeat);
+    ASSERT_EQ(SentExecutions().size(), 1u);
+    EXPECT_EQ(SentExecutions()[0].quantity, 1000);
+    EXPECT_FLOAT_EQ(SentExecutions()[0].price, 10.25f);
+}
+
 }  // namespace
 }  // namespace orderentrytest

@@ -42,7 +42,7 @@ protected:
         return f ? static_cast<UINT>(f->GetDlgCtrlID()) : 0;
     }
 
-    // Types the characters into a control as key strokes (letters, digits, "." and "-").
+    // Types the characters into a control as key strokes (letters, digits, ".", "-", "," and blanks).
     static void Type(CWnd* control, const std::string& text)
     {
         for (char c : text) {
@@ -55,11 +55,20 @@ protected:
                 vk = VK_OEM_PERIOD;
             else if (c == '-')
                 vk = VK_OEM_MINUS;
+            else if (c == ',')
+                vk = VK_OEM_COMMA;
+            else if (c == ' ')
+                vk = VK_SPACE;
             KeyStroke k = MakeKeyStroke(vk);
             if (std::isupper(static_cast<unsigned char>(c)))
                 k.leftShift = true;
             control->DeliverKeyStroke(k);
         }
+    }
+    // The texts a trader may type into any number field, each typed key by key.
+    static std::vector<std::string> WildTexts()
+    {
+        return {"1e39", "-5", "inf", "abc", "0.0000001", "99999999999", "1,000", "buy a thousand now"};
     }
 };
 

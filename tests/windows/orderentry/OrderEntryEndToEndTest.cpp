@@ -255,6 +255,123 @@ TEST_F(OrderEntryEndToEndTest, TypedNumbersTheRecordCannotCarryAreRefusedOnScree
     EXPECT_FLOAT_EQ(SentOrders()[0].price, 21.25f);
 }
 
+// The mark of a key the field dropped outlives leaving it: "1e39" typed into the Limit Price, then Tab
+// and Shift+Tab (or a click on Size and back), then Submit sends nothing. A Reserve of "-5" or a pasted
+// sentence is refused, never sent as "no reserve".
+TEST_F(OrderEntryEndToEndTest, LeavingAndReenteringAFieldKeepsItsRefusal)
+{
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    CWnd* limit = w->GetDlgItem(static_cast<int>(kLimitPrice));
+    CWnd* size = w->GetDlgItem(static_cast<int>(kSize));
+    const std::function<void()> aways[] = {
+        [] {},
+        [&] {
+            limit->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
+            KeyStroke back = MakeKeyStroke(VK_TAB);
+            back.leftShift = true;
+            ASSERT_NE(CWnd::GetFocus(), nullptr);
+            CWnd::GetFocus()->DeliverKeyStroke(back);
+            PumpMessages(0);
+        },
+        [&] {
+            size->SetFocus();
+            PumpMessages(0);
+            limit->SetFocus();
+            PumpMessages(0);
+        },
+    };
+    for (const auto& away : aways) {
+        limit->SetFocus();
+        PumpMessages(0);
+        SetText(w, kLimitPrice, "");
+        Type(limit, "1e39");
+        away();
+        EXPECT_EQ(FocusId(), kLimitPrice);
+        const size_t asked = m_answers.Asked().size();
+        w->OnSubmit();
+        ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
+        EXPECT_EQ(m_answers.Asked().back().text, "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.");
+    }
+    SetText(w, kLimitPrice, "20.0000");
+    CWnd* reserve = w->GetDlgItem(static_cast<int>(kReserve));
+    for (const std::string& typed : WildTexts()) {
+        SCOPED_TRACE(typed);
+        reserve->SetFocus();
+        PumpMessages(0);
+        SetText(w, kReserve, "");
+        Type(reserve, typed);
+        SetText(w, kSize, "1000");   // the ticket's size hotkeys (",", say) step the Size meanwhile
+        const size_t asked = m_answers.Asked().size();
+        w->OnSubmit();
+        ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
+        EXPECT_EQ(m_answers.Asked().back().text, "Reserve must be a whole number from 0 to 100,000,000.");
+    }
+    // Typed whole, the fields are taken again: the one order the server sees.
+    SetText(w, kReserve, "");
+    Type(reserve, "900");
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    ASSERT_EQ(SentOrders().size(), 1u);
+    EXPECT_FLOAT_EQ(SentOrders()[0].price, 20.0f);
+    EXPECT_EQ(SentOrders()[0].displaySize, 100);
+}
+
+// Single Order Entry keeps its filters and their beep, and Send refuses with the field's box whatever
+// the filter left in a field: no order leaves for a number nobody typed.
+TEST_F(OrderEntryEndToEndTest, SingleOrderLineRefusesWhatItsFiltersDropped)
+{
+    CSingleOrderEntryDlg* w = OpenSingle();
+    ASSERT_NE(w, nullptr);
+    CWnd* side = w->GetDlgItem(static_cast<int>(SingleOrderIds::kSide));
+    CWnd* shares = w->GetDlgItem(static_cast<int>(SingleOrderIds::kShares));
+    CWnd* ticker = w->GetDlgItem(static_cast<int>(SingleOrderIds::kTicker));
+    CWnd* price = w->GetDlgItem(static_cast<int>(SingleOrderIds::kPrice));
+    const auto fill = [&](const std::string& sharesText, const std::string& priceText) {
+        w->Clear();
+        Type(side, "s");
+        Type(shares, sharesText);
+        Type(ticker, "msft");
+        Type(price, priceText);
+    };
+    std::vector<std::string> sharesTexts = WildTexts();
+    for (const char* more : {"1234.56", "4096.07", "1e39", "0.01", "0.0000001", "1e3"})
+        sharesTexts.push_back(more);
+    struct CASE {
+        std::string shares, price, refusal;
+    };
+    std::vector<CASE> cases;
+    for (const std::string& t : WildTexts())
+        cases.push_back({"100", t, "Limit Price must be"});
+    for (const std::string& t : sharesTexts)
+        cases.push_back({t, "m", "Shares must be"});
+    cases.push_back({"100", "mx", "Limit Price must be"});   // a key dropped after the word
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.shares + " @ " + c.price);
+        const size_t beeps = m_sounds.size();
+        fill(c.shares, c.price);
+        const size_t asked = m_answers.Asked().size();
+        w->Send();
+        ASSERT_GT(m_answers.Asked().size(), asked);
+        const std::string shown = m_answers.Asked().back().text;
+        EXPECT_EQ(shown.rfind(c.refusal, 0), 0u) << shown;
+        EXPECT_NE(w->GetStatusText(), CSingleOrderEntryDlg::kSentText);
+        if (c.shares != "99999999999" && c.price != "99999999999" && c.price != "0.0000001") {
+            EXPECT_GT(m_sounds.size(), beeps) << "the filter beeps on the key it drops";
+        }
+    }
+    // The words and a price typed whole still go out; the server sees these and nothing else.
+    fill("100", "139");
+    w->Send();
+    fill("100", "g");
+    w->Send();
+    ASSERT_TRUE(SettleOrders(2));
+    ASSERT_EQ(SentOrders().size(), 2u);
+    EXPECT_FLOAT_EQ(SentOrders()[0].price, 139.0f);
+    EXPECT_EQ(SentOrders()[0].quantity, 100);
+    EXPECT_EQ(SentOrders()[1].quantity, 100);
+}
+
 TEST_F(OrderEntryEndToEndTest, AnUpdatesPriceStopsFollowingTheMarketOnceTyped)
 {
     COrderEntry* w = LimitTicket();
