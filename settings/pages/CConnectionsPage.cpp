@@ -31,9 +31,9 @@ void CConnectionsPage::DoDataExchange(CDataExchange* dx)
 {
     for (int i = 0; i < 3; ++i) {
         DDX_Text(dx, kAddressIds[i], m_address[i]);
-        DDX_Text(dx, kOrderPortIds[i], m_orderPort[i]);
-        DDX_Text(dx, kDataPortIds[i], m_dataPort[i]);
-        DDX_Text(dx, kChartPortIds[i], m_chartPort[i]);
+        DDX_Number(dx, kOrderPortIds[i], m_orderPort[i]);
+        DDX_Number(dx, kDataPortIds[i], m_dataPort[i]);
+        DDX_Number(dx, kChartPortIds[i], m_chartPort[i]);
     }
     DDX_Check(dx, 1397, m_showAllExecutions);
     DDX_Check(dx, 1398, m_showAllMarketMoves);

@@ -64,24 +64,24 @@ const CMessageMap* CDefaultsPage::GetMessageMap() const
 
 void CDefaultsPage::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 1562, m_lotSize);
-    DDX_Text(dx, 1571, m_maxLotSize);
-    DDX_Text(dx, 1411, m_reserveSize);
-    DDX_Text(dx, 1413, m_customStep);
-    DDX_Text(dx, 1566, m_sizeScroll);
-    DDX_Text(dx, 1563, m_sizeScrollBig);
-    DDX_TypedNumber(dx, 1564, m_priceScroll, PriceField("Price Scroll"));
-    DDX_TypedNumber(dx, 1565, m_priceScrollBig, PriceField("Price Scroll Big"));
+    DDX_Number(dx, 1562, m_lotSize);
+    DDX_Number(dx, 1571, m_maxLotSize);
+    DDX_Number(dx, 1411, m_reserveSize);
+    DDX_Number(dx, 1413, m_customStep);
+    DDX_Number(dx, 1566, m_sizeScroll);
+    DDX_Number(dx, 1563, m_sizeScrollBig);
+    DDX_Number(dx, 1564, m_priceScroll);
+    DDX_Number(dx, 1565, m_priceScrollBig);
     DDX_Check(dx, 1473, m_useDuration);
     DDX_Check(dx, 1472, m_useListedFeed);
     DDX_Check(dx, 1471, m_useListedOrder);
     DDX_Check(dx, 1475, m_useNasdaqFeed);
     DDX_Check(dx, 1474, m_useNasdaqOrder);
-    DDX_TypedNumber(dx, kListed.payThru, m_listedPayThru, PriceField("Listed Pay thru"));
+    DDX_Number(dx, kListed.payThru, m_listedPayThru);
     DDX_Check(dx, kListed.routable, m_listedRoutable);
-    DDX_TypedNumber(dx, kNasdaq.payThru, m_nasdaqPayThru, PriceField("Nasdaq Pay thru"));
+    DDX_Number(dx, kNasdaq.payThru, m_nasdaqPayThru);
     DDX_Check(dx, kNasdaq.routable, m_nasdaqRoutable);
-    DDX_Text(dx, 1412, m_customCoverSize);
+    DDX_Number(dx, 1412, m_customCoverSize);
     DDX_Check(dx, 1476, m_keepLotSize);
     DDX_Check(dx, 1477, m_keepLotSizeOnNewSymbol);
     DDX_Check(dx, 1983, m_passiveStyle);

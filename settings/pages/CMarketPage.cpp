@@ -50,17 +50,16 @@ const CMessageMap* CMarketPage::GetMessageMap() const
 
 void CMarketPage::DoDataExchange(CDataExchange* dx)
 {
-    DDX_TypedNumber(dx, 1113, m_priceGroupSize, PriceField("Level Group Size"));
-    DDX_TypedNumber(dx, 1119, m_groupingBasisPoints, PriceField("Level Group Basis"));
-    DDX_Text(dx, 1114, m_precision);
-    DDV_MinMaxInt(dx, m_precision, 2, 4);
+    DDX_Number(dx, 1113, m_priceGroupSize);
+    DDX_Number(dx, 1119, m_groupingBasisPoints);
+    DDX_Number(dx, 1114, m_precision);
     if (ShownValid()) {
         DDX_Radio(dx, kFirstRadio, m_displayType[m_shown]);
         if (m_shown == kNyseEntry) {
             m_noGroupSize = 0;
-            DDX_TypedNumber(dx, kGroupSize, m_noGroupSize, PriceField("Group Size"));
+            DDX_Number(dx, kGroupSize, m_noGroupSize);
         } else {
-            DDX_TypedNumber(dx, kGroupSize, m_groupSize[m_shown], PriceField("Group Size"));
+            DDX_Number(dx, kGroupSize, m_groupSize[m_shown]);
         }
     }
     DDX_Check(dx, kPreferenceBySize, m_preferenceBySize);

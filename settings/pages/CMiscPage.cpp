@@ -62,7 +62,9 @@ const CMessageMap* CMiscPage::GetMessageMap() const
 
 void CMiscPage::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, kSpacing, m_lineSpacing);
+    // The spacing box is read-only: the page writes it from its value and never reads the value back.
+    if (!dx->m_bSaveAndValidate)
+        DDX_Number(dx, kSpacing, m_lineSpacing);
     DDX_Check(dx, 1475, m_askSaveLayout);
     DDX_Check(dx, 1476, m_highlightMM);
     DDX_Check(dx, 1477, m_nyseKeepPriceLevel);
@@ -246,7 +248,7 @@ void CMiscPage::OnSaveToCustom()
 void CMiscPage::ShowSpacing()
 {
     CDataExchange dx(this, FALSE);
-    DDX_Text(&dx, kSpacing, m_lineSpacing);
+    DDX_Number(&dx, kSpacing, m_lineSpacing);
 }
 
 void CMiscPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar)

@@ -66,13 +66,13 @@ const CMessageMap* CTradingPage::GetMessageMap() const
 void CTradingPage::DoDataExchange(CDataExchange* dx)
 {
     DDX_Check(dx, kSpreadCheck, m_spreadCheck);
-    DDX_TypedNumber(dx, kSpreadLimit, m_spreadLimit, PriceField("Spread Limit"));
+    DDX_Number(dx, kSpreadLimit, m_spreadLimit);
     DDX_Check(dx, kSpreadWarning, m_spreadWarning);
-    DDX_Text(dx, 1596, m_huntTimeout);
+    DDX_Number(dx, 1596, m_huntTimeout);
     DDX_Check(dx, kPostBalance, m_huntPostBalance);
     DDX_Check(dx, 1474, m_skipSdot);
-    DDX_TypedNumber(dx, kSmall, m_small, PriceField("Pay thru Small"));
-    DDX_TypedNumber(dx, kBig, m_big, PriceField("Pay thru Big"));
+    DDX_Number(dx, kSmall, m_small);
+    DDX_Number(dx, kBig, m_big);
     for (int i = 0; i < 4; ++i) {
         DDX_Check(dx, kSoundChecks[i], m_useSound[i]);
         DDX_Text(dx, kSoundEdits[i], m_soundFile[i]);
@@ -97,11 +97,16 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, 1492, m_cancelAllOnExit);
     DDX_Check(dx, 1496, m_dayExtended);
     DDX_Check(dx, 1493, m_cancelAllOnReset);
-    DDX_Text(dx, 2026, m_preferenceTimeout);
+    DDX_Number(dx, 2026, m_preferenceTimeout);
+    // The commission is kept as its text and read as a float per share where P&L is figured: the text is
+    // kept only once the field has taken it (an empty box is no commission). A refused box keeps its text
+    // and its mark: emptied, it would pass on the next OK as a commission the trader never typed.
+    if (dx->m_bSaveAndValidate) {
+        dx->PrepareEditCtrl(kCommission);
+        if (const FIELD_READING read = CEdit::ReadNumberIn(*this, kCommission); read.Refused())
+            dx->FailWith(read.refusal);
+    }
     DDX_Text(dx, kCommission, m_commissionText);
-    // The commission is kept as its text and read as a float per share where P&L is figured.
-    if (dx->m_bSaveAndValidate)
-        CheckTypedNumber(dx, kCommission, PriceField("Commission"));
     DDX_Check(dx, 2232, m_pnlLast);
     DDX_Check(dx, 2233, m_pnlBidAsk);
     DDX_Check(dx, 2234, m_pnlMid);

@@ -104,23 +104,23 @@ const CMessageMap* CWavePage::GetMessageMap() const
 void CWavePage::DoDataExchange(CDataExchange* dx)
 {
     for (int i = 0; i < 5; ++i) {
-        DDX_Text(dx, kNyseSizeIds[i], m_nyseSize[i]);
+        DDX_Number(dx, kNyseSizeIds[i], m_nyseSize[i]);
         DDX_Check(dx, kNyseLotIds[i], m_nyseUseLot[i]);
     }
     for (int i = 0; i < 4; ++i) {
-        DDX_Text(dx, kNasdaqSizeIds[i], m_nasdaqSize[i]);
+        DDX_Number(dx, kNasdaqSizeIds[i], m_nasdaqSize[i]);
         DDX_Check(dx, kNasdaqLotIds[i], m_nasdaqUseLot[i]);
     }
     DDX_Check(dx, 1476, m_nyseDay);
     DDX_Check(dx, 1482, m_nasdaqDay);
-    DDX_TypedNumber(dx, 1199, m_nyseSlippage, PriceField("NYSE Slippage"));
-    DDX_TypedNumber(dx, 1200, m_nasdaqSlippage, PriceField("Nasdaq Slippage"));
+    DDX_Number(dx, 1199, m_nyseSlippage);
+    DDX_Number(dx, 1200, m_nasdaqSlippage);
     for (int r = 0; r < 10; ++r)
         DDX_Check(dx, kRoutableIds[r], m_routable[r]);
     DDX_Check(dx, kPostBalanceCheck, m_usePostBalance);
-    DDX_TypedNumber(dx, 1566, m_payThruSmall, PriceField("Pay thru Small"));
-    DDX_TypedNumber(dx, 1563, m_payThruBig, PriceField("Pay thru Big"));
-    DDX_Text(dx, 2016, m_timeout);
+    DDX_Number(dx, 1566, m_payThruSmall);
+    DDX_Number(dx, 1563, m_payThruBig);
+    DDX_Number(dx, 2016, m_timeout);
 }
 
 BOOL CWavePage::OnInitDialog()

@@ -121,7 +121,8 @@ TEST_F(MarketPage, SwitchingTheEcnStoresTheShownEntryAtOnce)
         EXPECT_EQ(ComboText(page, 1458), "ARCA");
         page.SetDlgItemText(1118, "0.5");
     });
-    EXPECT_EQ(answers.Messages(), std::vector<std::string>{"Enter a number."});
+    EXPECT_EQ(answers.Messages(),
+              std::vector<std::string>{"Group Size must be a number from 0 to 16,777,216 with at most 4 decimals."});
     EXPECT_FLOAT_EQ(m.clickEntryGroupSize, 0.5f);
     EXPECT_EQ(m.encDisplayType, 1);
 }

@@ -3,6 +3,7 @@
 // Shared pieces of the settings sheet tests: a session stand-in, a modal answerer that presses the
 // sheet's OK or Cancel after the test drove the pages, and the profile as text for comparisons.
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
@@ -160,6 +164,52 @@ inline void ClickItem(CWnd& page, int id)
     auto* button = dynamic_cast<CButton*>(page.GetDlgItem(id));
     ASSERT_NE(button, nullptr) << id;
     button->Click();
+}
+
+// The texts a trader may leave in any number field: none is a number a settings field holds as typed,
+// except "1,000" where the box shows it as typed (1000). The sentence is pasted, the others typed.
+inline const std::vector<std::string>& WildTexts()
+{
+    static const std::vector<std::string> texts = {"1e39",        "-5",    "inf", "abc", "0.0000001",
+                                                   "99999999999", "Buy 100 at 12.50 please", "1,000"};
+    return texts;
+}
+
+// Empties the edit as the program does, enters it and types the text key by key with the keyboard (a
+// text with a blank is pasted, as a sentence is), then leaves the edit and enters it again.
+inline void TypeAfresh(CWnd& page, CEdit& edit, const std::string& text)
+{
+    edit.EnableWindow(TRUE);
+    edit.SetFocus();
+    edit.SetWindowText("");
+    UiThread::Pump();
+    if (text.find(' ') != std::string::npos) {
+        edit.ReplaceSel(text);
+    } else {
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            const UINT vk = std::isalpha(u) ? static_cast<UINT>(std::toupper(u))
+                            : c == '.'      ? VK_OEM_PERIOD
+                            : c == '-'      ? VK_OEM_MINUS
+                            : c == ','      ? VK_OEM_COMMA
+                                            : static_cast<UINT>(c);
+            edit.DeliverKeyStroke(MakeKeyStroke(vk));
+        }
+    }
+    UiThread::Pump();
+    page.SetFocus();
+    edit.SetFocus();
+    UiThread::Pump();
+}
+
+// The page's edits that hold a number and that a trader can type into.
+inline std::vector<CEdit*> TypableNumberFields(CWnd& page)
+{
+    std::vector<CEdit*> edits;
+    for (CWnd* child : page.Children())
+        if (auto* edit = dynamic_cast<CEdit*>(child); edit && edit->NumberField() && !(edit->GetStyle() & ES_READONLY))
+            edits.push_back(edit);
+    return edits;
 }
 
 inline bool Enabled(CWnd& page, int id)

@@ -12,6 +12,7 @@
 #include "settings/pages/CMiscPage.h"
 #include "settings/pages/CTradingPage.h"
 #include "settings/pages/CWavePage.h"
+#include "settings/pages/SettingsSnapshot.h"
 
 namespace {
 
@@ -205,39 +206,44 @@ TEST_F(SettingsSheet, ColourMapIsRebuiltFromItsSchemeUnlessCustom)
 TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
 {
     const std::string kTenThousandNines(10000, '9');
-    const char* const kCommissionRange = "Commission must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    // Every number field refuses in its own words, naming itself and its range; only an empty box
+    // gets the class library's words.
+    const auto price = [](const std::string& name) {
+        return name + " must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    };
+    const auto whole = [](const std::string& name, const std::string& from, const std::string& to) {
+        return name + " must be a whole number from " + from + " to " + to + ".";
+    };
+    const std::string kSeconds = "2,147,483,647", kShares = "100,000,000", kPort = "65,535";
     struct Case {
         SETTINGS_PAGE place;
         int id;
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
     const Case cases[] = {
-        {SETTINGS_PAGE::Connections, 1015, "80a", "Enter a positive integer."},
-        {SETTINGS_PAGE::Connections, 1019, "-1", "Enter a positive integer."},
-        {SETTINGS_PAGE::Trading, 1596, "five", "Enter an integer."},
-        {SETTINGS_PAGE::Trading, 2026, "1.5", "Enter an integer."},
-        {SETTINGS_PAGE::Trading, 1563, "abc", "Enter a number."},
+        {SETTINGS_PAGE::Connections, 1015, "80a", whole("Primary Order Port", "0", kPort)},
+        {SETTINGS_PAGE::Connections, 1019, "-1", whole("Alternate 2 Data Port", "0", kPort)},
+        {SETTINGS_PAGE::Connections, 1021, "70000", whole("Alternate 1 Chart Port", "0", kPort)},
+        {SETTINGS_PAGE::Trading, 1596, "five", whole("Expiration Time", "0", kSeconds)},
+        {SETTINGS_PAGE::Trading, 2026, "1.5", whole("Preference Expiration Time", "0", kSeconds)},
+        {SETTINGS_PAGE::Trading, 1563, "abc", price("Pay thru Big")},
         {SETTINGS_PAGE::Trading, 1775, "", "Enter a number."},
-        {SETTINGS_PAGE::Market, 1114, "5", "Enter an integer between 2 and 4."},
-        {SETTINGS_PAGE::Market, 1114, "x", "Enter an integer."},
-        {SETTINGS_PAGE::Market, 1119, "1..2", "Enter a number."},
-        {SETTINGS_PAGE::Market, 1118, "big", "Enter a number."},
-        {SETTINGS_PAGE::Sweep, 1364, "-3", "Enter a positive integer."},
-        {SETTINGS_PAGE::Sweep, 1199, "x", "Enter a number."},
-        {SETTINGS_PAGE::Sweep, 2016, "1e3", "Enter an integer."},
-        {SETTINGS_PAGE::Defaults, 1562, "1.5", "Enter a positive integer."},
-        {SETTINGS_PAGE::Defaults, 1565, ".", "Enter a number."},
-        // Numbers the setting cannot hold as typed name the field and its range.
-        {SETTINGS_PAGE::Trading, 1566, "99999999999",
-         "Pay thru Small must be a number from 0 to 16,777,216 with at most 4 decimals."},
-        {SETTINGS_PAGE::Trading, 1563, "0.0000001",
-         "Pay thru Big must be a number from 0 to 16,777,216 with at most 4 decimals."},
-        {SETTINGS_PAGE::Trading, 1567, "abc", kCommissionRange},
-        {SETTINGS_PAGE::Trading, 1567, kTenThousandNines.c_str(), kCommissionRange},
-        {SETTINGS_PAGE::Defaults, 1565, "1e39",
-         "Price Scroll Big must be a number from 0 to 16,777,216 with at most 4 decimals."},
-        {SETTINGS_PAGE::Sweep, 1199, "-5", "NYSE Slippage must be a number from 0 to 16,777,216 with at most 4 decimals."},
+        {SETTINGS_PAGE::Market, 1114, "5", whole("Precision", "2", "4")},
+        {SETTINGS_PAGE::Market, 1114, "x", whole("Precision", "2", "4")},
+        {SETTINGS_PAGE::Market, 1119, "1..2", price("Level Group Basis")},
+        {SETTINGS_PAGE::Market, 1118, "big", price("Group Size")},
+        {SETTINGS_PAGE::Sweep, 1364, "-3", whole("NYSE INET Size", "0", kShares)},
+        {SETTINGS_PAGE::Sweep, 1199, "x", price("NYSE Slippage")},
+        {SETTINGS_PAGE::Sweep, 2016, "1e39", whole("DAY Orders Expiration Time", "0", kSeconds)},
+        {SETTINGS_PAGE::Defaults, 1562, "1.5", whole("Lot Size", "0", kShares)},
+        {SETTINGS_PAGE::Defaults, 1565, ".", price("Price Scroll Big")},
+        {SETTINGS_PAGE::Trading, 1566, "99999999999", price("Pay thru Small")},
+        {SETTINGS_PAGE::Trading, 1563, "0.0000001", price("Pay thru Big")},
+        {SETTINGS_PAGE::Trading, 1567, "abc", price("Commission")},
+        {SETTINGS_PAGE::Trading, 1567, kTenThousandNines, price("Commission")},
+        {SETTINGS_PAGE::Defaults, 1565, "1e39", price("Price Scroll Big")},
+        {SETTINGS_PAGE::Sweep, 1199, "-5", price("NYSE Slippage")},
     };
     for (const Case& k : cases) {
         PagesAnswerer local;
@@ -251,6 +257,135 @@ TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
         });
         EXPECT_EQ(local.Messages(), std::vector<std::string>{k.message}) << k.id << " '" << k.text << "'";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number field of the sheet's own pages, typed as a trader types: a wild text typed key by key (a
+// sentence pasted), the field left and entered again, then OK. The sheet stays open with the field's
+// refusal on screen and the settings block keeps what it held. "1,000", where the box shows it as typed,
+// is either refused the same way or stored as 1000, nothing else.
+TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNeverStored)
+{
+    const SETTINGS_SHEET_SNAPSHOT original = SETTINGS_SHEET_SNAPSHOT::Take(host.settings);
+    const std::string before = ProfileText(host.settings);
+    for (SETTINGS_PAGE place : {SETTINGS_PAGE::Trading, SETTINGS_PAGE::Connections, SETTINGS_PAGE::Market,
+                                SETTINGS_PAGE::Sweep, SETTINGS_PAGE::Defaults}) {
+        std::vector<int> ids;
+        PagesAnswerer look;
+        RunSheet(host, look, IDCANCEL, [&](CSettingsSheet& sheet) {
+            ASSERT_TRUE(sheet.SetActivePage(sheet.PageAt(place)));
+            for (CEdit* edit : TypableNumberFields(*sheet.PageAt(place)))
+                ids.push_back(edit->GetDlgCtrlID());
+        });
+        EXPECT_FALSE(ids.empty()) << "page " << static_cast<int>(place);
+        for (int id : ids) {
+            PagesAnswerer local;
+            std::string name, last;
+            bool leftToSheet = false;
+            const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
+                CPropertyPage* page = sheet.PageAt(place);
+                ASSERT_TRUE(sheet.SetActivePage(page));
+                auto* edit = dynamic_cast<CEdit*>(page->GetDlgItem(id));
+                ASSERT_NE(edit, nullptr);
+                name = edit->NumberField()->name;
+                for (const std::string& text : WildTexts()) {
+                    last = text;
+                    TypeAfresh(*page, *edit, text);
+                    if (text == "1,000" && edit->GetWindowText() == text) {
+                        leftToSheet = true;  // the sheet's own OK below takes it as 1000 or refuses it
+                        return;
+                    }
+                    // A digits-only box takes no pasted sentence: it stays empty, and an empty box is no number.
+                    const bool empty = edit->GetWindowText().empty() && !edit->IsTypingRefused();
+                    const std::string expected = empty ? "Enter a number." : name + " must be ";
+                    const std::size_t asked = local.Messages().size();
+                    sheet.PressButton(PSBTN_OK);
+                    const std::vector<std::string> messages = local.Messages();
+                    ASSERT_EQ(messages.size(), asked + 1) << name << " '" << text << "'";
+                    EXPECT_EQ(messages.back().rfind(expected, 0), 0u) << name << " '" << text << "': " << messages.back();
+                    EXPECT_EQ(ProfileText(host.settings), before) << name << " '" << text << "'";
+                }
+            });
+            if (!result.accepted) {
+                ASSERT_FALSE(local.Messages().empty()) << name;
+                if (leftToSheet) {
+                    EXPECT_EQ(local.Messages().back().rfind(name + " must be ", 0), 0u) << local.Messages().back();
+                }
+                EXPECT_EQ(ProfileText(host.settings), before) << name << " '" << last << "'";
+                continue;
+            }
+            EXPECT_EQ(last, "1,000") << name;
+            // Stored as 1000 and only that: the page shows it again as the field's 1000.
+            PagesAnswerer again;
+            RunSheet(host, again, IDCANCEL, [&](CSettingsSheet& sheet) {
+                ASSERT_TRUE(sheet.SetActivePage(sheet.PageAt(place)));
+                const FIELD_READING shown = CEdit::ReadNumberIn(*sheet.PageAt(place), id);
+                EXPECT_TRUE(shown.Taken() && shown.value == 1000) << name;
+            });
+            EXPECT_EQ(ChangedLines(before, ProfileText(host.settings)).size(), 2u) << name;
+            original.Restore(host.settings);
+        }
+    }
+}
+
+// The whole-second fields take digits only, and the commission keeps to a decimal number: a key their
+// filter keeps out leaves the box showing what nobody typed. OK refuses it with the field's words, and
+// again on a second OK; nothing is stored. Typed again whole, the commission is taken.
+TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped)
+{
+    host.settings.layout.trading.huntTimeout = 30;
+    host.settings.layout.trading.preferenceOrderTimeout = 20;
+    host.settings.layout.trading.commission = "0.005";
+    struct Case {
+        int id;
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2026, "1234.56", "Preference Expiration Time"}, {2026, "1e39", "Preference Expiration Time"},
+        {2026, "0.01", "Preference Expiration Time"},    {1596, "1234.56", "Expiration Time"},
+        {1596, "1e39", "Expiration Time"},               {1596, "0.01", "Expiration Time"},
+        {1567, "-5", "Commission"},                      {1567, "1e39", "Commission"},
+        {1567, "1,000", "Commission"},
+    };
+    for (const Case& k : cases) {
+        PagesAnswerer local;
+        const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
+            auto& page = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
+            auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(k.id));
+            ASSERT_NE(edit, nullptr);
+            TypeAfresh(page, *edit, k.text);
+            sheet.PressButton(PSBTN_OK);
+            sheet.PressButton(PSBTN_OK);
+        });
+        EXPECT_FALSE(result.accepted) << k.name << " '" << k.text << "'";
+        const std::vector<std::string> messages = local.Messages();
+        ASSERT_EQ(messages.size(), 3u) << k.name << " '" << k.text << "'";
+        EXPECT_EQ(messages[0].rfind(std::string(k.name) + " must be ", 0), 0u) << messages[0];
+        EXPECT_EQ(host.settings.layout.trading.huntTimeout, 30u) << k.text;
+        EXPECT_EQ(host.settings.layout.trading.preferenceOrderTimeout, 20u) << k.text;
+        EXPECT_EQ(host.settings.layout.trading.commission, "0.005") << k.text;
+    }
+
+    PagesAnswerer local;
+    const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
+        auto& page = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
+        auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(1567));
+        ASSERT_NE(edit, nullptr);
+        TypeAfresh(page, *edit, "-5");
+        sheet.PressButton(PSBTN_OK);
+        // Typed over whole, the box holds what the trader typed.
+        edit->SetSel(0, -1);
+        for (UINT vk : {UINT('0'), UINT(VK_OEM_PERIOD), UINT('0'), UINT('2')})
+            edit->DeliverKeyStroke(MakeKeyStroke(vk));
+        UiThread::Pump();
+    });
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(local.Messages(), std::vector<std::string>{"Commission must be a number from 0 to 16,777,216 with at most 4 decimals."});
+    EXPECT_EQ(host.settings.layout.trading.commission, "0.02");
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST_F(TradingPage, PayThruDestinationSwitchStoresShownAmountsAtOnce)
         EXPECT_EQ(Combo(page, 1598).GetWindowText(), "ARCA");
         page.SetDlgItemText(1566, "0.06");
     });
-    EXPECT_EQ(answers.Messages(), std::vector<std::string>{"Enter a number."});
+    EXPECT_EQ(answers.Messages(),
+              std::vector<std::string>{"Pay thru Small must be a number from 0 to 16,777,216 with at most 4 decimals."});
     EXPECT_FLOAT_EQ(t.smallPaythruArca, 0.06f);
     EXPECT_FLOAT_EQ(t.smallPaythruSdot, 0.03f);
 
