@@ -146,33 +146,21 @@ BOOL CAlertGridWindow::PreTranslateMessage(MSG* msg)
     return CGridWindow::PreTranslateMessage(msg);
 }
 
-std::vector<int> CAlertGridWindow::RefusedTyping() const
+bool CAlertGridWindow::ReadField(UINT id, double& value, double emptyValue)
 {
-    std::vector<int> ids;
-    for (const CWnd* child : Children())
-        if (const auto* edit = dynamic_cast<const CEdit*>(child); edit && edit->IsTypingRefused())
-            ids.push_back(edit->GetDlgCtrlID());
-    return ids;
-}
-
-bool CAlertGridWindow::IsTypingRefused(UINT id) const { return CEdit::TypingRefusedIn(*this, static_cast<int>(id)); }
-
-bool CAlertGridWindow::ReadTypedField(UINT id, const NUMBER_FIELD& field, double& value, double emptyValue)
-{
-    const std::string text = GetDlgItemText(static_cast<int>(id));
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (!IsTypingRefused(id) && (read.Taken() || read.status == TYPED_STATUS::Empty)) {
-        value = read.Taken() ? read.value : emptyValue;
+    const FIELD_READING reading = CEdit::ReadNumberIn(*this, static_cast<int>(id));
+    if (!reading.Refused()) {
+        value = reading.Taken() ? reading.value : emptyValue;
         return true;
     }
-    const std::string refusal = TypedNumberRefusal(field, IsTypingRefused(id) ? std::string() : text);
     if (SessionLog())
-        SessionLog()->WriteLog(GetWindowText() + ": " + refusal);
-    MessageBox(refusal, GetWindowText(), MB_ICONSTOP | MB_OK);
-    SetDlgItemText(static_cast<int>(id), "");
+        SessionLog()->WriteLog(GetWindowText() + ": " + reading.refusal);
+    MessageBox(reading.refusal, GetWindowText(), MB_ICONSTOP | MB_OK);
+    // The text stays, selected, with its mark: emptied, the box would let the next command go on
+    // without the number the trader typed.
     if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id)))) {
-        edit->ClearTypingRefused();
         edit->SetFocus();
+        edit->SetSel(0, -1);
     }
     return false;
 }
@@ -240,7 +228,7 @@ void CAlertGridWindow::UpdateReserve(bool recompute)
         return;
     const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
-    SetDlgItemText(kPanelReserve, AlertReserveText(m_alertTraits.panel, enabled, Text(kPanelSize), reserve));
+    SetDlgItemText(kPanelReserve, AlertReserveText(m_alertTraits.panel, enabled, CEdit::ReadNumberIn(*this, kPanelSize), reserve));
 }
 
 void CAlertGridWindow::SelectSideEntry(bool sell)

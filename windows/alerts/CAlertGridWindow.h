@@ -89,15 +89,11 @@ protected:
     // After a double click asked for the ticket (`opened` when it opened).
     virtual void TicketOpened(bool /*opened*/) {}
 
-    // ---- typed numbers ----
-    // The edits (by id) that dropped a typed character since the trader last entered them (each edit
-    // keeps its own mark): what they show is not what was typed.
-    std::vector<int> RefusedTyping() const;
-    bool IsTypingRefused(UINT id) const;
-    // Edit `id` read under the typed-number rule. An empty edit reads `emptyValue`. A text the field
-    // cannot take is refused on screen (a box titled with the window's caption naming the field and
-    // its range; the edit emptied and focused) and false comes back: nothing may be stored then.
-    bool ReadTypedField(UINT id, const NUMBER_FIELD& field, double& value, double emptyValue = 0);
+    // ---- number fields ----
+    // The number of field `id` (a template FIELD): an empty box reads `emptyValue`. A refusal is shown
+    // in a box titled with the window's caption, in the field's own words, and the field keeps its text
+    // selected and the focus; false comes back then, and nothing may be stored.
+    bool ReadField(UINT id, double& value, double emptyValue = 0);
 
     // ---- shared steps ----
     // Set-up: the "Order Details" separator ends at the grid, collapsed or expanded.

@@ -4,6 +4,7 @@
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CWnd.h"
 #include "protocol/NameTables.h"
 #include "settings/ProfileSettings.h"
@@ -137,10 +138,10 @@ ALERT_ORDER_FORM CAlertOrderControls::ReadForm() const
     form.orderType = SelectedOrderType();
     form.hasDuration = SelectedData(kPanelDuration) >= 0;
     form.duration = SelectedData(kPanelDuration);
-    form.size = Text(kPanelSize);
-    form.reserve = Text(kPanelReserve);
-    form.limit = Text(kPanelLimit);
-    form.stop = Text(kPanelStop);
+    form.size = CEdit::ReadNumberIn(m_dialog, kPanelSize);
+    form.reserve = CEdit::ReadNumberIn(m_dialog, kPanelReserve);
+    form.limit = CEdit::ReadNumberIn(m_dialog, kPanelLimit);
+    form.stop = CEdit::ReadNumberIn(m_dialog, kPanelStop);
     return form;
 }
 
@@ -151,8 +152,12 @@ void CAlertOrderControls::ShowFailure(const ALERT_ORDER_CHECK& check, const std:
         m_dialog.SetDlgItemText(check.focusId, "");
     else if (check.reset == ALERT_FIELD_RESET::Zero)
         m_dialog.SetDlgItemText(check.focusId, "0");
-    if (CWnd* focus = m_dialog.GetDlgItem(check.focusId))
-        focus->SetFocus();
+    CWnd* focus = m_dialog.GetDlgItem(check.focusId);
+    if (!focus)
+        return;
+    focus->SetFocus();
+    if (auto* edit = dynamic_cast<CEdit*>(focus); edit && check.reset == ALERT_FIELD_RESET::Select)
+        edit->SetSel(0, -1);
 }
 
 bool CAlertOrderControls::Spin(UINT barId, UINT code, const ORDER_DEFAULTS& defaults)

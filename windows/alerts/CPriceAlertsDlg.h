@@ -207,7 +207,7 @@ private:
     void SetOrderCaption(const std::string& caption);
     bool FilterChar(UINT id, UINT ch);
     void SetUpdateAddStates();
-    void ApplyPricesToSelection(const std::string& below, const std::string& above);
+    void ApplyPricesToSelection(const std::string& belowText, float below, const std::string& aboveText, float above);
     void ApplyCollectedDeletion(std::vector<int> rows, const std::vector<std::string>& symbols, bool all);
     void ApplyCellColors();
 

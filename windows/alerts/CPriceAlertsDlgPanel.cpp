@@ -108,8 +108,7 @@ void CPriceAlertsDlg::OnAttachOrder()
     if (!SelectionHasSymbol())
         return;
     CMsgOrder order;
-    ALERT_ORDER_FORM form = m_order.ReadForm();
-    form.refusedTyping = RefusedTyping();
+    const ALERT_ORDER_FORM form = m_order.ReadForm();
     const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, form, order);
     if (!check.ok) {
         m_order.ShowFailure(check, kTitle);
@@ -391,8 +390,7 @@ void CPriceAlertsDlg::OnAdd()
     if (symbol.empty())
         return;
     double belowValue = 0, aboveValue = 0;
-    if (!ReadTypedField(kBelowEdit, PriceField("Below Price"), belowValue) ||
-        !ReadTypedField(kAboveEdit, PriceField("Above Price"), aboveValue))
+    if (!ReadField(kBelowEdit, belowValue) || !ReadField(kAboveEdit, aboveValue))
         return;
     const float below = static_cast<float>(belowValue);
     const float above = static_cast<float>(aboveValue);
@@ -432,9 +430,8 @@ void CPriceAlertsDlg::OnUpdate()
     if (!SelectionHasSymbol() || !m_bInputChanged)
         return;
     // Levels the rows cannot carry as typed change nothing.
-    double level = 0;
-    if (!ReadTypedField(kBelowEdit, PriceField("Below Price"), level) ||
-        !ReadTypedField(kAboveEdit, PriceField("Above Price"), level))
+    double below = 0, above = 0;
+    if (!ReadField(kBelowEdit, below) || !ReadField(kAboveEdit, above))
         return;
     std::vector<int> rows;
     {
@@ -465,7 +462,8 @@ void CPriceAlertsDlg::OnUpdate()
             const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
             UpdateSymbol(item, 0, 0, trigger);   // finds the item again under the lock
         }
-        ApplyPricesToSelection(Text(kBelowEdit), Text(kAboveEdit));
+        ApplyPricesToSelection(Text(kBelowEdit), static_cast<float>(below), Text(kAboveEdit),
+                               static_cast<float>(above));
         const std::string comment = Text(kCommentEdit);
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (PRICE_ALERT_ITEM* still = ItemOfRowLocked(row); still == item && still->strSymbol == symbol)
@@ -477,7 +475,8 @@ void CPriceAlertsDlg::OnUpdate()
     Enable(kAdd, !SelectionHasSymbol() && !Text(kSymbolEdit).empty());
 }
 
-void CPriceAlertsDlg::ApplyPricesToSelection(const std::string& belowText, const std::string& aboveText)
+void CPriceAlertsDlg::ApplyPricesToSelection(const std::string& belowText, float below, const std::string& aboveText,
+                                             float above)
 {
     std::vector<int> rows;
     PRICE_ALERT_ITEM* item = nullptr;
@@ -499,8 +498,6 @@ void CPriceAlertsDlg::ApplyPricesToSelection(const std::string& belowText, const
         SetCellLocked(row, key, kBelow, belowText, m_alertColors.text, m_alertColors.back, false);
         SetCellLocked(row, key, kAbove, aboveText, m_alertColors.text, m_alertColors.back, false);
     }
-    const float below = ReadAlertPrice(belowText);
-    const float above = ReadAlertPrice(aboveText);
     // A cover order follows the level it protects; the new levels are in the row before it is checked.
     if (item->bCoverOrder) {
         int moved = 0;

@@ -102,6 +102,7 @@ const CMessageMap* CTrailingStopsDlg::GetMessageMap() const
                                        .OnControl(CBN_SELCHANGE, kDestination, &CTrailingStopsDlg::OnDestinationChanged)
                                        .OnControl(CBN_SELCHANGE, kType, &CTrailingStopsDlg::OnOrderTypeChanged)
                                        .OnControl(CBN_SELCHANGE, kDuration, &CTrailingStopsDlg::OnDurationChanged)
+                                       .OnControlRange(EN_CHANGE, kLimit, kTrailEdit, &CTrailingStopsDlg::OnLiveEditChange)
                                        .OnCommand(33220, &CTrailingStopsDlg::OnSaveTrailingsList)
                                        .OnCommand(33221, &CTrailingStopsDlg::OnLoadTrailingsList)
                                        .OnNotify(NM_CLICK, kGridId, &CTrailingStopsDlg::OnClickList);

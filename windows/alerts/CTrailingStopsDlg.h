@@ -85,8 +85,11 @@ public:
     // Column 1: the trail becomes `value`; any other column: auto reset and the two sources. The row is
     // checked again on the cache's prices.
     void UpdateSymbol(const std::string& symbol, int columnId, float value, bool autoReset, int follow, int trigger);
-    // Writes the text into a column of every selected row (the trail also into the rows' records).
+    // Writes the text into a column of every selected row.
     void ApplyToSelectedRows(int columnId, const std::string& text);
+    // The trail field's text into the selected rows' Price Diff cells and its number into their
+    // records (a row with an armed order keeps its trail while the number is 0).
+    void ApplyTrailToSelectedRows(const std::string& text, float trail);
     // A copy of a symbol's record (false when it has no row).
     bool GetStop(const std::string& symbol, TRAILING_STOP& out);
     size_t GetStopCount();
@@ -119,7 +122,7 @@ public:
     void OnRemoveOrder();
     void SetOrderSize(int shares);
     void SelectOrderSide(bool sell);
-    void SetTriggerOffset(const std::string& text);
+    void SetTriggerOffset(float offset);
     void SyncOrderPriceToTrigger(const std::string& symbol);
 
     // ---- panel display ----
@@ -212,6 +215,12 @@ private:
     int FollowSource() const;
     int TriggerSource() const;
     bool FilterEditChar(UINT id, UINT ch);
+    // The panel's edits are live: a change made by a key the filter let through (EN_CHANGE of the
+    // edit the key went to) hands the field's number on at once, as a spin step does. A field that
+    // refuses its text (a key it dropped, a number it cannot carry) hands nothing on.
+    void OnLiveEditChange(UINT id);
+    void ApplyLiveEdit(UINT id);
+    UINT m_liveEdit = 0;  // the edit a key the filter let through is landing in
     std::vector<std::string> SelectedSymbols() const;
     void ClearDetails(bool autoReset);
 

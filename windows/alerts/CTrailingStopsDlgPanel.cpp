@@ -10,6 +10,7 @@
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/DesktopServices.h"
 #include "protocol/NameTables.h"
@@ -137,17 +138,23 @@ void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
 
 void CTrailingStopsDlg::ApplyToSelectedRows(int columnId, const std::string& text)
 {
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    for (const std::string& symbol : SelectedSymbols())
+        SetStopCellLocked(columnId, symbol, text, m_alertColors.text, m_alertColors.back);
+}
+
+void CTrailingStopsDlg::ApplyTrailToSelectedRows(const std::string& text, float trail)
+{
     for (const std::string& symbol : SelectedSymbols()) {
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
             const TRAILING_STOP* stop = FindStopLocked(symbol);
             // A trail that reads 0 while it is typed would fire an armed row at once: it keeps its trail.
-            if (columnId == kPriceDiff && (!stop || !TrailTextApplies(*stop, text)))
+            if (!stop || !TrailApplies(*stop, trail))
                 continue;
-            SetStopCellLocked(columnId, symbol, text, m_alertColors.text, m_alertColors.back);
+            SetStopCellLocked(kPriceDiff, symbol, text, m_alertColors.text, m_alertColors.back);
         }
-        if (columnId == kPriceDiff)
-            UpdateSymbol(symbol, kPriceDiff, ReadTrailText(text), false, 0, 0);
+        UpdateSymbol(symbol, kPriceDiff, trail, false, 0, 0);
     }
 }
 
@@ -160,7 +167,7 @@ void CTrailingStopsDlg::OnAdd()
         return;
     }
     double trailValue = 0;
-    if (!ReadTypedField(kTrailEdit, PriceField("Price Difference"), trailValue))
+    if (!ReadField(kTrailEdit, trailValue))
         return;
     const float trail = static_cast<float>(trailValue);
     const bool autoReset = IsDlgButtonChecked(kAutoReset) != 0;
@@ -327,7 +334,7 @@ void CTrailingStopsDlg::OnUseTriggerPrice()
         SyncOrderPriceToTrigger(symbol);
 }
 
-void CTrailingStopsDlg::SetTriggerOffset(const std::string& text)
+void CTrailingStopsDlg::SetTriggerOffset(float offset)
 {
     const std::string symbol = Text(kSymbolEdit);
     {
@@ -335,7 +342,7 @@ void CTrailingStopsDlg::SetTriggerOffset(const std::string& text)
         TRAILING_STOP* stop = FindStopLocked(symbol);
         if (!stop)
             return;
-        stop->fTriggerOffset = ReadTrailText(text);
+        stop->fTriggerOffset = offset;
     }
     SyncOrderPriceToTrigger(symbol);
 }
@@ -367,8 +374,7 @@ void CTrailingStopsDlg::ShowSyncedPrice(const std::string& symbol, const std::st
 void CTrailingStopsDlg::OnAttachOrder()
 {
     CMsgOrder order;
-    ALERT_ORDER_FORM form = m_order.ReadForm();
-    form.refusedTyping = RefusedTyping();
+    const ALERT_ORDER_FORM form = m_order.ReadForm();
     const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::TrailingStops, form, order);
     if (!check.ok) {
         m_order.ShowFailure(check, kTitle);
@@ -452,36 +458,37 @@ bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)
     }
     if (!accepted && !backspace) {
         Beep(800, 200);
+        m_liveEdit = 0;
         return true;
     }
-    // The text the edit will hold: the character appended, or the last one gone for Backspace.
-    std::string text = Text(id);
-    if (backspace) {
-        if (!text.empty())
-            text.pop_back();
-    } else {
-        text += static_cast<char>(ch);
-    }
-    // A text the field cannot take as typed, or one that lost a refused keystroke, reaches no row.
-    const NUMBER_FIELD field = id == kTrailEdit ? PriceField("Price Difference")
-                               : id == kOffsetEdit ? SignedPriceField("+/-")
-                               : id == kSize ? SharesField("Size")
-                               : id == kReserve ? SharesField("Reserve")
-                               : id == kLimit ? PriceField("Limit Price")
-                                              : PriceField("Stop Price");
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (IsTypingRefused(id) || !(read.Taken() || read.status == TYPED_STATUS::Empty))
-        return false;
+    // The key lands in the edit; its change hands the field's number on (OnLiveEditChange).
+    m_liveEdit = id;
+    return false;
+}
+
+void CTrailingStopsDlg::OnLiveEditChange(UINT id)
+{
+    if (id != m_liveEdit)
+        return;  // the program wrote the edit, or an edit the filter does not watch changed
+    m_liveEdit = 0;
+    ApplyLiveEdit(id);
+}
+
+void CTrailingStopsDlg::ApplyLiveEdit(UINT id)
+{
+    const FIELD_READING reading = CEdit::ReadNumberIn(*this, static_cast<int>(id));
+    if (reading.Refused())
+        return;
+    const float value = reading.Taken() ? static_cast<float>(reading.value) : 0.0f;
     switch (id) {
-    case kTrailEdit: ApplyToSelectedRows(kPriceDiff, text); break;
-    case kOffsetEdit: SetTriggerOffset(text); break;
-    case kSize: ApplyToSelectedRows(kSizeCol, text); break;
-    case kReserve: ApplyToSelectedRows(kReserveCol, text); break;
-    case kLimit: ApplyToSelectedRows(kLimitCol, text); break;
-    case kStop: ApplyToSelectedRows(kStopCol, text); break;
+    case kTrailEdit: ApplyTrailToSelectedRows(Text(kTrailEdit), value); break;
+    case kOffsetEdit: SetTriggerOffset(value); break;
+    case kSize: ApplyToSelectedRows(kSizeCol, Text(kSize)); break;
+    case kReserve: ApplyToSelectedRows(kReserveCol, Text(kReserve)); break;
+    case kLimit: ApplyToSelectedRows(kLimitCol, Text(kLimit)); break;
+    case kStop: ApplyToSelectedRows(kStopCol, Text(kStop)); break;
     default: break;
     }
-    return false;
 }
 
 void CTrailingStopsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
@@ -498,29 +505,28 @@ void CTrailingStopsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     case kTrailSpinBig:
         SpinPriceEdit(code, GetDlgItem(kTrailEdit), barId == kTrailSpin ? defaults.priceScroll : defaults.priceScrollBig,
                       FALSE, Precision());
-        ApplyToSelectedRows(kPriceDiff, Text(kTrailEdit));
+        ApplyLiveEdit(kTrailEdit);
         break;
     case kOffsetSpin:
     case kOffsetSpinBig:
         SpinPriceEdit(code, GetDlgItem(kOffsetEdit),
                       barId == kOffsetSpin ? defaults.priceScroll : defaults.priceScrollBig, TRUE, Precision());
-        SetTriggerOffset(Text(kOffsetEdit));
+        ApplyLiveEdit(kOffsetEdit);
         break;
     default: {
         if (!m_order.Spin(barId, code, defaults))
             break;
-        struct EDIT_COLUMN {
+        struct SPUN_EDIT {
             UINT first, second, edit;
-            int column;
         };
-        static constexpr EDIT_COLUMN kEdits[] = {
-            {CAlertOrderControls::kSizeSpin, CAlertOrderControls::kSizeSpinBig, kSize, kSizeCol},
-            {CAlertOrderControls::kReserveSpin, CAlertOrderControls::kReserveSpinBig, kReserve, kReserveCol},
-            {CAlertOrderControls::kLimitSpin, CAlertOrderControls::kLimitSpinBig, kLimit, kLimitCol},
-            {CAlertOrderControls::kStopSpin, CAlertOrderControls::kStopSpinBig, kStop, kStopCol}};
-        for (const EDIT_COLUMN& e : kEdits)
+        static constexpr SPUN_EDIT kEdits[] = {
+            {CAlertOrderControls::kSizeSpin, CAlertOrderControls::kSizeSpinBig, kSize},
+            {CAlertOrderControls::kReserveSpin, CAlertOrderControls::kReserveSpinBig, kReserve},
+            {CAlertOrderControls::kLimitSpin, CAlertOrderControls::kLimitSpinBig, kLimit},
+            {CAlertOrderControls::kStopSpin, CAlertOrderControls::kStopSpinBig, kStop}};
+        for (const SPUN_EDIT& e : kEdits)
             if (barId == e.first || barId == e.second)
-                ApplyToSelectedRows(e.column, Text(e.edit));
+                ApplyLiveEdit(e.edit);
         break;
     }
     }

@@ -28,6 +28,7 @@ bool TypeChar(CTrailingStopsDlg* w, UINT id, char c)
     msg.hwnd = edit->GetSafeHwnd();
     msg.message = WM_CHAR;
     msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(c));
+    CEdit::BeginKey(edit);   // as key delivery starts a key
     if (w->PreTranslateMessage(&msg) != FALSE) {
         CEdit::NoteDroppedChar(edit, static_cast<unsigned char>(c));   // as key delivery marks a kept-out key
         return false;
@@ -285,7 +286,7 @@ TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTh
     EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.9500");
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.9500");
     // An offset that takes the price below 0 gives 0.
-    w->SetTriggerOffset("-31");
+    w->SetTriggerOffset(-31.0f);
     ASSERT_TRUE(w->GetStop("IBM", stop));
     EXPECT_EQ(stop.order.price, 0.0f);
 }

@@ -37,23 +37,15 @@ ALERT_ORDER_CHECK Fail(const std::string& message, int focus, ALERT_FIELD_RESET 
     return check;
 }
 
-bool Refused(const ALERT_ORDER_FORM& form, int id)
+// A panel number as its field answered: an empty box reads 0; a refusal (the field's own words, naming
+// it and its range) ends the checks with the text kept for the trader to retype.
+bool ReadPanelNumber(int id, const FIELD_READING& reading, double& value, ALERT_ORDER_CHECK& failure)
 {
-    return std::find(form.refusedTyping.begin(), form.refusedTyping.end(), id) != form.refusedTyping.end();
-}
-
-// A typed panel number under the typed-number rule: an empty box reads 0; a text the field cannot take
-// (or one that lost a refused keystroke) gives the refusal naming the field and its range.
-bool ReadPanelNumber(const ALERT_ORDER_FORM& form, int id, const std::string& text, const NUMBER_FIELD& field,
-                     double& value, ALERT_ORDER_CHECK& failure)
-{
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (!Refused(form, id) && (read.Taken() || read.status == TYPED_STATUS::Empty)) {
-        value = read.Taken() ? read.value : 0;
+    if (!reading.Refused()) {
+        value = reading.Taken() ? reading.value : 0;
         return true;
     }
-    failure = Fail(TypedNumberRefusal(field, Refused(form, id) ? std::string_view() : std::string_view(text)),
-                   id, ALERT_FIELD_RESET::Empty);
+    failure = Fail(reading.refusal, id, ALERT_FIELD_RESET::Select);
     return false;
 }
 
@@ -95,20 +87,15 @@ bool AlertReserveEnabled(const std::string& sideText, int orderType)
     return sideText != "SHORT" && (orderType == 1 || orderType == 2);
 }
 
-std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const std::string& sizeText, int reserveSize)
+std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const FIELD_READING& size, int reserveSize)
 {
     if (!enabled || reserveSize == 0)
         return "0";
-    if (panel == ALERT_PANEL::PriceAlerts && ReadAlertShares(sizeText) <= reserveSize + 100)
+    // "1,000" is a thousand, and "1e39" or "12abc" no size at all (not the 1 or 12 they start with).
+    const double shares = size.Taken() ? size.value : 0;
+    if (panel == ALERT_PANEL::PriceAlerts && shares <= reserveSize + 100.0)
         return "0";
     return std::to_string(reserveSize);
-}
-
-int ReadAlertShares(const std::string& text)
-{
-    // Typed: "1,000" is a thousand, and "1e39" or "12abc" no size at all (not the 1 or 12 they start with).
-    const TYPED_NUMBER shares = ReadTypedNumber(text, SharesField("Size"));
-    return shares.Taken() ? static_cast<int>(shares.value) : 0;
 }
 
 ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& form, CMsgOrder& order)
@@ -144,7 +131,7 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
     if (needsLimit) {
         double limit = 0;
         ALERT_ORDER_CHECK refused;
-        if (!ReadPanelNumber(form, kPanelLimit, form.limit, PriceField("Limit Price"), limit, refused))
+        if (!ReadPanelNumber(kPanelLimit, form.limit, limit, refused))
             return refused;
         order.price = static_cast<float>(limit);
         if (order.price == 0)
@@ -153,7 +140,7 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
     if (needsStop) {
         double stop = 0;
         ALERT_ORDER_CHECK refused;
-        if (!ReadPanelNumber(form, kPanelStop, form.stop, PriceField("Stop Price"), stop, refused))
+        if (!ReadPanelNumber(kPanelStop, form.stop, stop, refused))
             return refused;
         order.stopPrice = static_cast<float>(stop);
         if (order.stopPrice == 0)
@@ -166,13 +153,13 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
     // 6: size and reserve (both read with "," removed: "1,000" is a thousand shares).
     double sizeValue = 0, reserveValue = 0;
     ALERT_ORDER_CHECK refused;
-    if (!ReadPanelNumber(form, kPanelSize, form.size, SharesField("Size"), sizeValue, refused))
+    if (!ReadPanelNumber(kPanelSize, form.size, sizeValue, refused))
         return refused;
     const int size = static_cast<int>(sizeValue);
     if (size == 0)
         return Fail(Message(panel, "Please enter Non-Zero Order SHARES!", "Please enter Non-Zero order SHARES."),
                     kPanelSize, ALERT_FIELD_RESET::Empty);
-    if (!ReadPanelNumber(form, kPanelReserve, form.reserve, SharesField("Reserve"), reserveValue, refused))
+    if (!ReadPanelNumber(kPanelReserve, form.reserve, reserveValue, refused))
         return refused;
     const int reserve = static_cast<int>(reserveValue);
     const ALERT_FIELD_RESET reserveReset = pa ? ALERT_FIELD_RESET::Zero : ALERT_FIELD_RESET::Empty;

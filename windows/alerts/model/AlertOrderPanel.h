@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TypedNumber.h"
 #include "protocol/OrderRecords.h"
 
 enum class ALERT_PANEL { PriceAlerts, TrailingStops };
@@ -30,11 +31,9 @@ int PickAlertOrderType(const std::vector<int>& types, int defaultType);
 // The reserve edit is enabled for a side other than "SHORT" and a Market or Limit type.
 bool AlertReserveEnabled(const std::string& sideText, int orderType);
 // The reserve text a recompute gives: Price Alerts "R" when enabled, R != 0 and size > R + 100, else
-// "0"; Trailing Stops "R" when enabled and R != 0, else "0". Sizes are read as typed share counts.
-std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const std::string& sizeText, int reserveSize);
-
-// The share count a trader typed ("1,000" is 1000); 0 for a blank box or a text that is no share count.
-int ReadAlertShares(const std::string& text);
+// "0"; Trailing Stops "R" when enabled and R != 0, else "0". `size` is the size field's answer: a size
+// the field does not take counts as none.
+std::string AlertReserveText(ALERT_PANEL panel, bool enabled, const FIELD_READING& size, int reserveSize);
 
 // The panel as the window reads it.
 struct ALERT_ORDER_FORM {
@@ -45,12 +44,14 @@ struct ALERT_ORDER_FORM {
     int orderType = 0;            // the selected type's code; 0 none
     bool hasDuration = false;
     int duration = 0;
-    std::string size, reserve, limit, stop;
-    // The edits (by id) into which a typed character was refused since the trader last entered them.
-    std::vector<int> refusedTyping;
+    // The number fields' answers: an empty box reads 0, a refused one stops the checks with its refusal.
+    FIELD_READING size, reserve, limit, stop;
 };
 
-enum class ALERT_FIELD_RESET { None, Empty, Zero };
+// After a failed check: the field keeps its text (None), is emptied, is set to "0", or keeps its text
+// selected so that the trader types it anew (a refused number: the box is never emptied under the
+// trader, which would let the next attach go on without the number typed).
+enum class ALERT_FIELD_RESET { None, Empty, Zero, Select };
 
 struct ALERT_ORDER_CHECK {
     bool ok = true;

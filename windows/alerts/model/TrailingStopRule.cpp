@@ -110,9 +110,4 @@ bool ApplyTrailingPosition(TRAILING_STOP& stop, float averagePrice, int32_t shar
     return true;
 }
 
-float ReadTrailText(const std::string& text) { return ReadAlertPrice(text); }
-
-bool TrailTextApplies(const TRAILING_STOP& stop, const std::string& text)
-{
-    return !stop.bOrderAttached || ReadTrailText(text) > 0;
-}
+bool TrailApplies(const TRAILING_STOP& stop, float trail) { return !stop.bOrderAttached || trail > 0; }

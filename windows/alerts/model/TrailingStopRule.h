@@ -49,8 +49,6 @@ float TriggerOrderPrice(float trigger, float offset);
 // for a closed position, with the removal line in `line`.
 bool ApplyTrailingPosition(TRAILING_STOP& stop, float averagePrice, int32_t shares, std::string& line);
 
-// Whether a typed trail text may reach a row: a text that reads 0 or less ("", "0", "0.") passes
-// through while typing and is kept from rows with an armed order, which would fire at once.
-bool TrailTextApplies(const TRAILING_STOP& stop, const std::string& text);
-// A typed trail: "," removed, read as a number ("" is 0).
-float ReadTrailText(const std::string& text);
+// Whether a trail being typed may reach a row: one of 0 (the box reads "", "0" or "0." on the way to
+// "0.5") passes through while typing and is kept from rows with an armed order, which would fire at once.
+bool TrailApplies(const TRAILING_STOP& stop, float trail);

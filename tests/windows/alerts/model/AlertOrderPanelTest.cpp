@@ -41,19 +41,32 @@ TEST(AlertOrderPanelLists, DestinationsTypesAndDurations)
     EXPECT_EQ(AlertDurations(32, 14), (V{TIF_DAY}));
 }
 
+// What the panel's number fields answer to a text (`dropped`: a typed key never showed in the box).
+FIELD_READING Size(const char* text, bool dropped = false) { return ReadNumberField(text, dropped, SharesField("Size")); }
+FIELD_READING Reserve(const char* text, bool dropped = false)
+{
+    return ReadNumberField(text, dropped, SharesField("Reserve"));
+}
+FIELD_READING Limit(const char* text, bool dropped = false)
+{
+    return ReadNumberField(text, dropped, PriceField("Limit Price"));
+}
+FIELD_READING Stop(const char* text) { return ReadNumberField(text, false, PriceField("Stop Price")); }
+
 TEST(AlertOrderPanelReserve, PriceAlertsNeedsSizeAboveReservePlus100)
 {
     EXPECT_TRUE(AlertReserveEnabled("BUY", 2));
     EXPECT_TRUE(AlertReserveEnabled("SELL", 1));
     EXPECT_FALSE(AlertReserveEnabled("SHORT", 2));
     EXPECT_FALSE(AlertReserveEnabled("BUY", 3));
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "401", 300), "300");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "400", 300), "0");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "1,000", 300), "300");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, "99999999999", 300), "0") << "no share count";
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, false, "1000", 300), "0");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, "100", 300), "300");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, "1000", 0), "0");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("401"), 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("400"), 300), "0");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1,000"), 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("99999999999"), 300), "0") << "no share count";
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1000", true), 300), "0") << "a key dropped";
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, false, Size("1000"), 300), "0");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, Size("100"), 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::TrailingStops, true, Size("1000"), 0), "0");
 }
 
 ALERT_ORDER_FORM Good()
@@ -66,10 +79,10 @@ ALERT_ORDER_FORM Good()
     f.orderType = 2;
     f.hasDuration = true;
     f.duration = TIF_DAY;
-    f.size = "200";
-    f.reserve = "100";
-    f.limit = "10 1/2";
-    f.stop = "0";
+    f.size = Size("200");
+    f.reserve = Reserve("100");
+    f.limit = Limit("10 1/2");
+    f.stop = Stop("0");
     return f;
 }
 
@@ -90,12 +103,12 @@ TEST(AlertOrderPanelChecks, AcceptedOrderCarriesEveryField)
     EXPECT_EQ(order.flags & kOrderFlagDirectPlus, 0);
 
     ALERT_ORDER_FORM thousand = Good();
-    thousand.size = "1,000";
-    thousand.reserve = "1,500";
+    thousand.size = Size("1,000");
+    thousand.reserve = Reserve("1,500");
     CMsgOrder big;
     EXPECT_EQ(BuildAlertOrder(ALERT_PANEL::PriceAlerts, thousand, big).message,
               "The RESERVE Shares cannot exceed the Order SIZE!") << "1,500 reads as 1500";
-    thousand.reserve = "";
+    thousand.reserve = Reserve("");
     CMsgOrder plain;
     ASSERT_TRUE(BuildAlertOrder(ALERT_PANEL::TrailingStops, thousand, plain).ok);
     EXPECT_EQ(plain.quantity, 1000) << "a size of 1,000 is a thousand shares, not one";
@@ -134,7 +147,7 @@ TEST(AlertOrderPanelChecks, EachCheckHasItsMessageAndFocusInBothWindows)
          kPanelSide, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
         {[](ALERT_ORDER_FORM& f) { f.destination = -1; }, "Please select DESTINATION!",
          "Please select a DESTINATION.", kPanelDestination, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
-        {[](ALERT_ORDER_FORM& f) { f.limit = "0"; }, "Please enter LIMIT PRICE!", "Please enter a LIMIT PRICE.",
+        {[](ALERT_ORDER_FORM& f) { f.limit = Limit("0"); }, "Please enter LIMIT PRICE!", "Please enter a LIMIT PRICE.",
          kPanelLimit, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
         {[](ALERT_ORDER_FORM& f) { f.orderType = 3; }, "Please enter STOP PRICE!", "Please enter a STOP PRICE.",
          kPanelStop, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
@@ -142,12 +155,12 @@ TEST(AlertOrderPanelChecks, EachCheckHasItsMessageAndFocusInBothWindows)
          kPanelType, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
         {[](ALERT_ORDER_FORM& f) { f.hasDuration = false; }, "Please enter Order DURATION!",
          "Please enter order DURATION.", kPanelDuration, ALERT_FIELD_RESET::None, ALERT_FIELD_RESET::None},
-        {[](ALERT_ORDER_FORM& f) { f.size = "0"; }, "Please enter Non-Zero Order SHARES!",
+        {[](ALERT_ORDER_FORM& f) { f.size = Size("0"); }, "Please enter Non-Zero Order SHARES!",
          "Please enter Non-Zero order SHARES.", kPanelSize, ALERT_FIELD_RESET::Empty, ALERT_FIELD_RESET::Empty},
-        {[](ALERT_ORDER_FORM& f) { f.reserve = "200"; }, "The RESERVE Shares cannot exceed the Order SIZE!",
+        {[](ALERT_ORDER_FORM& f) { f.reserve = Reserve("200"); }, "The RESERVE Shares cannot exceed the Order SIZE!",
          "The RESERVE shares cannot exceed the order SIZE.", kPanelReserve, ALERT_FIELD_RESET::Zero,
          ALERT_FIELD_RESET::Empty},
-        {[](ALERT_ORDER_FORM& f) { f.size = "150"; f.reserve = "60"; },
+        {[](ALERT_ORDER_FORM& f) { f.size = Size("150"); f.reserve = Reserve("60"); },
          "The differrence between SIZE and RESERVE must be greater then 100!",
          "The differrence between SIZE and RESERVE must be greater then 100.", kPanelReserve,
          ALERT_FIELD_RESET::Zero, ALERT_FIELD_RESET::Empty},
@@ -181,6 +194,50 @@ TEST(AlertOrderPanelChecks, EachCheckHasItsMessageAndFocusInBothWindows)
     CMsgOrder h1, h2;
     EXPECT_EQ(BuildAlertOrder(ALERT_PANEL::PriceAlerts, hunt, h1).message, "Please select Order TYPE!");
     EXPECT_TRUE(BuildAlertOrder(ALERT_PANEL::TrailingStops, hunt, h2).ok);
+}
+
+TEST(AlertOrderPanelChecks, ARefusedNumberStopsTheAttachWithTheFieldsOwnWordsAndKeepsItsText)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(ALERT_ORDER_FORM&);
+        int focus;
+        FIELD_READING reading;
+    } cases[] = {
+        {"limit 1e39", [](ALERT_ORDER_FORM& f) { f.limit = Limit("1e39"); }, kPanelLimit, Limit("1e39")},
+        {"limit typed 1e39, shows 139", [](ALERT_ORDER_FORM& f) { f.limit = Limit("139", true); }, kPanelLimit,
+         Limit("139", true)},
+        {"size -5", [](ALERT_ORDER_FORM& f) { f.size = Size("-5"); }, kPanelSize, Size("-5")},
+        {"size 0.0000001", [](ALERT_ORDER_FORM& f) { f.size = Size("0.0000001"); }, kPanelSize, Size("0.0000001")},
+        {"reserve -5, shows 5", [](ALERT_ORDER_FORM& f) { f.reserve = Reserve("5", true); }, kPanelReserve,
+         Reserve("5", true)},
+        {"reserve a sentence", [](ALERT_ORDER_FORM& f) { f.reserve = Reserve("one hundred"); }, kPanelReserve,
+         Reserve("one hundred")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.reading.Refused());
+        for (ALERT_PANEL panel : {ALERT_PANEL::PriceAlerts, ALERT_PANEL::TrailingStops}) {
+            ALERT_ORDER_FORM form = Good();
+            c.edit(form);
+            CMsgOrder order;
+            const ALERT_ORDER_CHECK check = BuildAlertOrder(panel, form, order);
+            EXPECT_FALSE(check.ok);
+            EXPECT_EQ(check.message, c.reading.refusal);
+            EXPECT_EQ(check.focusId, c.focus);
+            EXPECT_EQ(check.reset, ALERT_FIELD_RESET::Select) << "the box is never emptied under the trader";
+        }
+    }
+    // An empty reserve is none, an empty size is no order.
+    ALERT_ORDER_FORM noReserve = Good();
+    noReserve.reserve = Reserve("");
+    CMsgOrder plain;
+    ASSERT_TRUE(BuildAlertOrder(ALERT_PANEL::PriceAlerts, noReserve, plain).ok);
+    EXPECT_EQ(plain.reserveFlag, 0);
+    ALERT_ORDER_FORM noSize = Good();
+    noSize.size = Size("");
+    CMsgOrder none;
+    EXPECT_EQ(BuildAlertOrder(ALERT_PANEL::PriceAlerts, noSize, none).message, "Please enter Non-Zero Order SHARES!");
 }
 
 }  // namespace

@@ -190,16 +190,13 @@ TEST(TrailingStopRule, AClosedPositionDisarmsTheRowAndLogsEvenWithoutAnOrder)
     EXPECT_NE(line.find("Size=0, Price=0.00"), std::string::npos) << line;
 }
 
-TEST(TrailingStopRule, ATypedTrailThatReadsZeroNeverReachesAnArmedRow)
+TEST(TrailingStopRule, ATypedTrailOfZeroNeverReachesAnArmedRow)
 {
     TRAILING_STOP armed = Armed(0.5f);
     TRAILING_STOP unarmed;
-    for (const char* text : {"", "0", "0.", "0.0"}) {
-        EXPECT_FALSE(TrailTextApplies(armed, text)) << text;
-        EXPECT_TRUE(TrailTextApplies(unarmed, text)) << text;
-    }
-    EXPECT_TRUE(TrailTextApplies(armed, "0.5"));
-    EXPECT_FLOAT_EQ(ReadTrailText("1,250.5"), 1250.5f);
+    EXPECT_FALSE(TrailApplies(armed, 0));
+    EXPECT_TRUE(TrailApplies(unarmed, 0));
+    EXPECT_TRUE(TrailApplies(armed, 0.5f));
 }
 
 TEST(TrailingStopRule, PrintFilterOfTheTrailingStopsWindow)
