@@ -1,7 +1,9 @@
 // Numbers no record can carry as typed, typed with real keys: into the order ticket's Limit Price and
-// Size, a price alert's levels, a trailing stop's difference and the Level 2 click sheet's price, each
-// followed by the window's send or add. Every one is refused in a box on screen; the server receives no
-// order and no list gains a row. Cent prices above 1,024 go out as typed.
+// Size, a price alert's levels, a trailing stop's difference, the Level 2 click sheet's price and the
+// single order line's shares and price, each followed by the window's send or add. Every one is refused
+// in a box on screen; the server receives no order and no list gains a row. A key a filter or a command
+// took counts, even after the trader left the field and came back. Cent prices above 1,024 go out as
+// typed.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -136,6 +138,91 @@ TEST_F(TypedNumbersDesktopTest, ATrailingStopGainsNoRowForADifferenceItCannotCar
     EXPECT_TRUE(m_run.ProgramRunning());
 }
 
+// "1e39" typed into the Limit Price shows "139" (the filter beeps on the "e"); the trader leaves the
+// field and comes back, by Tab and Shift+Tab or by clicks, and Submit still sends nothing.
+TEST_F(TypedNumbersDesktopTest, TheTicketKeepsARefusedLimitAcrossLeavingTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    OpenFromWindowsMenu(6);
+    DesktopWindow ticket;
+    ASSERT_TRUE(m_run.WaitWindow("Order Entry", ticket, true)) << "the Windows menu opened no ticket";
+    m_run.Move(ticket, 40, 120);
+    ASSERT_TRUE(m_run.Retry("loading IBM", [&] {
+        m_run.ClickIn(ticket, DluX(62), DluY(10));
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type("ibm");
+        m_run.Keys("Return");
+    }, [&] { return Subscriptions("IBM") > 0; })) << "the ticket did not load the symbol";
+    m_run.ClickIn(ticket, DluX(176), DluY(11));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("100");
+    const auto submit = [&] { m_run.ClickIn(ticket, DluX(59), DluY(103)); };
+    const auto byKeys = [&] {
+        m_run.Keys("Tab");
+        m_run.Keys("shift+Tab");
+        submit();
+    };
+    const auto byClicks = [&] {
+        m_run.ClickIn(ticket, DluX(176), DluY(11));
+        m_run.ClickIn(ticket, DluX(176), DluY(53));
+        submit();
+    };
+    EXPECT_TRUE(RefusedInABox(ticket, DluX(176), DluY(53), "1e39", byKeys)) << "Tab, Shift+Tab, Submit";
+    EXPECT_TRUE(RefusedInABox(ticket, DluX(176), DluY(53), "1e39", byClicks)) << "a click on Size and back";
+    EXPECT_TRUE(Orders().empty()) << "a limit nobody typed reached the server";
+
+    m_run.Raise(ticket);
+    m_run.ClickIn(ticket, DluX(176), DluY(53));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("20");
+    submit();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "a sound order was not sent";
+    EXPECT_FLOAT_EQ(Orders()[0].price, 20.0f);
+}
+
+// The single order line, as the profile opens it.
+class TypedNumbersSingleOrderDesktopTest : public TypedNumbersDesktopTest {
+protected:
+    void SetUpServer() override
+    {
+        TypedNumbersDesktopTest::SetUpServer();
+        m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=210"});
+    }
+};
+
+// Its filters drop the "e" of "1e39" (the price shows "139") and the "." of "1234.56" (the shares show
+// "123456"), beeping; Send refuses in a box and nothing goes out.
+TEST_F(TypedNumbersSingleOrderDesktopTest, TheSingleOrderLineSendsNothingForWhatItsFiltersDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow line;
+    ASSERT_TRUE(m_run.WaitWindow("Single Order Entry", line, true)) << "the profile opened no single order line";
+    m_run.Move(line, 40, 120);
+    // Side (dialog units 26,20), Shares (70,20), Ticker (119,20), Limit/M/G (170,20), Send (204,39).
+    const int y = DluY(20);
+    const auto typeInto = [&](int x, const std::string& text) {
+        m_run.Raise(line);
+        m_run.ClickIn(line, DluX(x), y);
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type(text);
+    };
+    const auto send = [&] { m_run.ClickIn(line, DluX(204), DluY(39)); };
+    typeInto(26, "s");
+    typeInto(70, "100");
+    typeInto(119, "msft");
+    EXPECT_TRUE(RefusedInABox(line, DluX(170), y, "1e39", send)) << "Limit/M/G \"1e39\"";
+    typeInto(170, "m");
+    EXPECT_TRUE(RefusedInABox(line, DluX(70), y, "1234.56", send)) << "Shares \"1234.56\"";
+    EXPECT_TRUE(Orders().empty()) << "a number nobody typed reached the server";
+
+    typeInto(70, "100");
+    typeInto(170, "139");
+    send();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "a sound order was not sent";
+    EXPECT_FLOAT_EQ(Orders()[0].price, 139.0f);
+    EXPECT_EQ(Orders()[0].quantity, 100);
+}
+
 // Above 1,024 a float carries no cent price to the fourth decimal; the ticket still sends the price typed,
 // as the float nearest to it.
 TEST_F(TypedNumbersDesktopTest, TheTicketSendsCentPricesAboveAThousandAsTyped)
@@ -192,6 +279,8 @@ TEST_F(TypedNumbersClickSheetDesktopTest, TheClickSheetSendsNothingForAPriceItCa
     const int priceX = pageX + DluX(232), priceY = pageY + DluY(8);
     const auto buy = [&] { m_run.ClickIn(sheet, pageX + DluX(42), pageY + DluY(57)); };
     EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "99999999999", buy)) << "Price \"99999999999\"";
+    // "E" is a Level 2 command: the window takes it, and the Price, which shows "139", refuses.
+    EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "1e39", buy)) << "Price \"1e39\"";
 
     // The same sheet sends what it can carry, and that is the first order the server sees.
     m_run.Raise(sheet);
