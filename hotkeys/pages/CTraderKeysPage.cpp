@@ -110,6 +110,10 @@ BOOL CTraderKeysPage::OnInitDialog()
     for (int i = 0; i < 12; ++i)
         m_fieldButtons[i].Init(kFieldButtonIds[i], this);
 
+    // Size and Custom hold numbers: every read of them, Save Key's included, is the field's.
+    m_editSize.SetNumberField(TraderKeySizeField());
+    m_editCustom.SetNumberField(TraderKeyCustomField());
+
     m_editShortcut.hook = [this](UINT message, WPARAM wParam, LPARAM) {
         if (message == WM_CHAR)
             return true;  // the field is never typed into
@@ -191,6 +195,8 @@ void CTraderKeysPage::Read()
     m_state.shortcut = m_editShortcut.GetWindowText();
     m_state.size = m_editSize.GetWindowText();
     m_state.custom = m_editCustom.GetWindowText();
+    m_state.sizeMarked = m_editSize.IsTypingRefused();
+    m_state.customMarked = m_editCustom.IsTypingRefused();
     const std::pair<UINT, CPageList*> lists[] = {{kDestination, &m_state.destination},
                                                  {kSide, &m_state.side},
                                                  {kType, &m_state.type},
@@ -333,6 +339,7 @@ void CTraderKeysPage::ApplyFocus()
     case TK_FOCUS::Name: target = GetDlgItem(kName); break;
     case TK_FOCUS::Shortcut: target = &m_editShortcut; break;
     case TK_FOCUS::Size: target = &m_editSize; break;
+    case TK_FOCUS::Custom: target = &m_editCustom; break;
     case TK_FOCUS::Grid: target = &m_grid; break;
     case TK_FOCUS::Unchanged: break;
     }

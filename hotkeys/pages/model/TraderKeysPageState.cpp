@@ -485,7 +485,7 @@ void OnFieldButton(TRADER_KEYS_PAGE_STATE& s, TK_FIELD_BUTTON button)
 
 void OnSizeStepped(TRADER_KEYS_PAGE_STATE& s)
 {
-    s.sizeValue = std::atoi(s.size.c_str());
+    s.sizeValue = SizeFieldValue(s.size);
     RefreshKeyCode(s);
 }
 
@@ -540,7 +540,7 @@ bool ShortcutKeyUp(TRADER_KEYS_PAGE_STATE& s, unsigned virtualKey)
 
 bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w)
 {
-    s.sizeValue = std::atoi(s.size.c_str());
+    s.sizeValue = SizeFieldValue(s.size);
     if (s.sizeUndoArmed) {
         s.sizeUndo = s.sizeValue;
         s.sizeUndoArmed = false;
@@ -575,13 +575,28 @@ bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w)
     return false;
 }
 
-namespace {
-const NUMBER_FIELD kCustomField{"Custom", NUMBER_RECORD::Float, 2, 0, 9.99};
-}  // namespace
+const NUMBER_FIELD& TraderKeySizeField()
+{
+    static const NUMBER_FIELD field = SharesField("Size");
+    return field;
+}
+
+// The key code holds the offset as "%.2f" in four characters at most: 9.99 is the largest.
+const NUMBER_FIELD& TraderKeyCustomField()
+{
+    static const NUMBER_FIELD field{"Custom", NUMBER_RECORD::Float, 2, 0, 9.99};
+    return field;
+}
+
+int SizeFieldValue(const std::string& text)
+{
+    const TYPED_NUMBER typed = ReadTypedNumber(text, TraderKeySizeField());
+    return typed.Taken() ? static_cast<int>(typed.value) : 0;
+}
 
 double CustomFieldValue(const std::string& text)
 {
-    const TYPED_NUMBER typed = ReadTypedNumber(text, kCustomField);
+    const TYPED_NUMBER typed = ReadTypedNumber(text, TraderKeyCustomField());
     return typed.Taken() ? typed.value : 0;
 }
 
@@ -622,7 +637,7 @@ bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret)
         candidate.insert(static_cast<std::size_t>(std::clamp(c, 0, static_cast<int>(candidate.size()))), 1,
                          static_cast<char>(w));
         // A digit that would make the value no Custom can hold stays out.
-        const bool taken = ReadTypedNumber(candidate, kCustomField).Taken();
+        const bool taken = ReadTypedNumber(candidate, TraderKeyCustomField()).Taken();
         s.customValue = CustomFieldValue(candidate);
         return !taken || (p == 0 && candidate.size() > 3) || candidate.size() > 4;
     }

@@ -13,6 +13,7 @@
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/TraderKeys.h"
 #include "hotkeys/pages/model/PagePrompt.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/IComboBox.h"
 
 // A drop-down list of the page: its entries (text, item data), selection and enabled state.
@@ -58,7 +59,7 @@ std::string& TraderKeyCell(TRADER_KEY_ROW& row, int columnId);
 const std::string& TraderKeyCell(const TRADER_KEY_ROW& row, int columnId);
 
 // The field that receives the focus after a command.
-enum class TK_FOCUS { Unchanged, Name, Shortcut, Size, Grid };
+enum class TK_FOCUS { Unchanged, Name, Shortcut, Size, Custom, Grid };
 
 // The page's field buttons (check boxes and radio buttons with their own handling).
 enum class TK_FIELD_BUTTON { LeftRight, Box, Other };
@@ -97,6 +98,9 @@ struct TRADER_KEYS_PAGE_STATE {
     double customValue = 0;
     float customUndo = 0;
     bool customUndoArmed = true;
+    // The page's Size and Custom edits dropped a key the trader typed (a filter kept it out): the text
+    // shown is not what was typed, so Save Key refuses the field.
+    bool sizeMarked = false, customMarked = false;
     PAYTHRU_PRICES paythru;
 
     TK_FOCUS focus = TK_FOCUS::Unchanged;
@@ -150,6 +154,12 @@ bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w);
 bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret);
 // The Custom field's value under the typed-number rule (0 to 9.99, 2 decimals); 0 when empty or refused.
 double CustomFieldValue(const std::string& text);
+// The Size and Custom fields as numbers: the page's edits carry these descriptions, and every read of
+// the two texts is judged by them.
+const NUMBER_FIELD& TraderKeySizeField();
+const NUMBER_FIELD& TraderKeyCustomField();
+// The Size field's whole number; 0 for a text the field does not take.
+int SizeFieldValue(const std::string& text);
 bool EnterEscapeElsewhere(TRADER_KEYS_PAGE_STATE& s, unsigned w, bool gridHasFocus);
 
 // Grid.

@@ -92,6 +92,22 @@ void OnSaveKey(TRADER_KEYS_PAGE_STATE& s, const CKeyMap& keyMap, IPagePrompt& pr
         return;
     }
 
+    // Size and Custom are saved as the trader typed them: a text the field does not take, or one a filter
+    // cut short, never reaches the grid.
+    const struct {
+        const std::string& text;
+        bool marked;
+        const NUMBER_FIELD& field;
+        TK_FOCUS focus;
+    } numbers[] = {{s.size, s.sizeMarked, TraderKeySizeField(), TK_FOCUS::Size},
+                   {s.custom, s.customMarked, TraderKeyCustomField(), TK_FOCUS::Custom}};
+    for (const auto& n : numbers)
+        if (const FIELD_READING read = ReadNumberField(n.text, n.marked, n.field); read.Refused()) {
+            Notice(prompt, kSaveCaption, read.refusal);
+            s.focus = n.focus;
+            return;
+        }
+
     if (U.empty() &&
         !Question(prompt, kSaveCaption,
                   "Shortcut Key for Key " + BracketText(S) +

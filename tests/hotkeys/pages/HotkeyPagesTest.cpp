@@ -184,6 +184,18 @@ TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
             f5.leftCtrl = f5.ctrl = true;
             shortcut->DeliverKeyStroke(f5);
             EXPECT_EQ(shortcut->GetWindowText(), "CTRL+F5");
+            // The 5 the filter kept out leaves 250 in the box, which nobody typed: Save Key refuses it.
+            ClickItem(page, 1071);  // Save Key
+            EXPECT_EQ(page.Grid().GetRowCount(), 2);
+            EXPECT_EQ(Questions(), std::vector<std::string>{"Size must be a whole number from 0 to 100,000,000."});
+            // Emptied and typed again, the size is the trader's.
+            size->SetFocus();
+            dynamic_cast<CEdit*>(size)->SetSel(0, -1);
+            Type(*size, Stroke(VK_DELETE));
+            EXPECT_EQ(size->GetWindowText(), "");
+            for (UINT vk : {UINT('2'), UINT('5'), UINT('0')})
+                Type(*size, Stroke(vk));
+            EXPECT_EQ(size->GetWindowText(), "250");
             ClickItem(page, 1071);  // Save Key
             EXPECT_EQ(page.Grid().GetRowCount(), 3);
             EXPECT_EQ(page.Grid().GetItemText(1, 0), "Quick Buy");
@@ -191,7 +203,7 @@ TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
         },
         path);
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(Questions(), std::vector<std::string>{});
+    EXPECT_EQ(Questions(), std::vector<std::string>{"Size must be a whole number from 0 to 100,000,000."});
     PROFILE_SETTINGS reloaded;
     ASSERT_TRUE(LoadProfile(reloaded, path));
     ASSERT_EQ(reloaded.layout.traderKeys.count("Quick Buy"), 1u);

@@ -281,6 +281,55 @@ TEST_F(TraderKeysPage, SaveKeyRefusalsInTheirOrder)
     EXPECT_FALSE(s.editButtons);
 }
 
+// Size and Custom reach the grid only as the trader typed them: a text the field does not take, or one
+// whose typed key a filter kept out (the page passes the edit's mark), is refused with the field's words,
+// the focus goes to the field and the grid is left as it was.
+TEST_F(TraderKeysPage, SaveKeyRefusesASizeOrCustomNobodyTyped)
+{
+    Init();
+    const std::string kSize = "Size must be a whole number from 0 to 100,000,000.";
+    const std::string kCustom = "Custom must be a number from 0 to 9.99 with at most 2 decimals.";
+    struct Case {
+        std::string size, custom;
+        bool sizeMarked, customMarked;
+        std::string refusal;  // empty: saved
+        TK_FOCUS focus;
+    };
+    const Case cases[] = {
+        {"250", "0.05", false, false, "", TK_FOCUS::Unchanged},
+        {"", "0", false, false, "", TK_FOCUS::Unchanged},
+        {"250", "0", true, false, kSize, TK_FOCUS::Size},
+        {"100", "0.99", false, true, kCustom, TK_FOCUS::Custom},
+        {"1e39", "0", false, false, kSize, TK_FOCUS::Size},
+        {"-5", "0", false, false, kSize, TK_FOCUS::Size},
+        {"99999999999", "0", false, false, kSize, TK_FOCUS::Size},
+        {"abc", "0", false, false, kSize, TK_FOCUS::Size},
+        {"Buy 100 at 12.50 please", "0", false, false, kSize, TK_FOCUS::Size},
+        {"100", "inf", false, false, kCustom, TK_FOCUS::Custom},
+        {"100", "0.0000001", false, false, kCustom, TK_FOCUS::Custom},
+        {"100", "10", false, false, kCustom, TK_FOCUS::Custom},
+        {"100", "-5", false, false, kCustom, TK_FOCUS::Custom},
+    };
+    for (const Case& k : cases) {
+        Compose("Mine " + k.size + " " + k.custom, "F7");
+        s.size = k.size;
+        s.custom = k.custom;
+        s.sizeMarked = k.sizeMarked;
+        s.customMarked = k.customMarked;
+        s.focus = TK_FOCUS::Unchanged;
+        const int rows = s.GridRowCount();
+        prompt.asked.clear();
+        OnSaveKey(s, keyMap, prompt);
+        if (k.refusal.empty()) {
+            EXPECT_EQ(s.GridRowCount(), rows + 1) << k.size << " / " << k.custom;
+            continue;
+        }
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{k.refusal}) << k.size << " / " << k.custom;
+        EXPECT_EQ(s.GridRowCount(), rows) << k.size << " / " << k.custom;
+        EXPECT_EQ(s.focus, k.focus) << k.size << " / " << k.custom;
+    }
+}
+
 TEST_F(TraderKeysPage, SaveKeyChecksALoadedShortcutAgainstTheKeyMap)
 {
     // Stored before the key map gave Shift+U to a hotkey: loading and saving again must still see the
