@@ -1,12 +1,14 @@
-// Every edit of every window kind the program builds, and of every dialog template, typed into as a
-// trader types a number (1234.56, 99999999999, 1e39, inf), key by key: the edit shows what was typed, or it
-// carries the dropped-key mark (CEdit::IsTypingRefused), by which the number rule refuses its text whole.
-// An edit whose filter, digits-only style or length limit drops a key without the mark would let a window
-// take "139" for "1e39" or 9999999999 for 99999999999. Then, logged in against the loopback server, each
-// window's number fields are typed into and the window's own command pressed: what reached the server or
-// the window's rows carries the typed number, or the window refused it on screen and nothing went out.
-// The edits are found by walking the windows, so a new field is typed into as soon as it exists, and a
-// field no driver below presses a command for fails until it gets one.
+// Every number field of every window the registry describes, of every box those windows open, of every
+// page of the settings sheet and of every dialog template, typed into as a trader types: the wild texts
+// (1e39, -5, inf, abc, 0.0000001, 99999999999, 1,000) key by key and a sentence pasted, then nothing, Tab
+// away and back, or a click away and back. Asked for its number, the field answers what the typed-number
+// rule answers for the typed text (the number, or a refusal), never another number nor an empty box: a key
+// its filter, a hotkey or the window's own command took marks it, and leaving it keeps the mark. Then,
+// logged in against the loopback server, each field is typed into the same way and the command of its
+// window pressed: what reached the server, the window's rows or the stored profile carries the typed number,
+// or the refusal is on screen and nothing went out. The fields are found by walking the windows, so a new
+// field is typed into as soon as it exists, and a field no driver below presses a command for fails until
+// it gets one or a row of the Unsent table says why it sends nothing.
 
 #include "tests/windows/EveryWindowWalk.h"
 
@@ -14,12 +16,13 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "tests/windows/EveryKindEntitled.h"
-#include "tests/windows/orderentry/OrderBoxControls.h"
+#include "tests/windows/NumberFieldWalk.h"
 #include "marketdata/CBasket.h"
 #include "marketdata/CBasketMan.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/grid/GridDefs.h"
+#include "settings/Profile.h"
 #include "tests/session/LoopbackSession.h"
 #include "tools/CLoopbackBasketDesk.h"
 #include "tools/CLoopbackOrderDesk.h"
@@ -31,6 +34,7 @@
 #include "windows/orderentry/CCustOrderDlg.h"
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/orderentry/model/CustOrderRules.h"
+#include "windows/orderentry/model/DummyTradeRules.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 #include "windows/baskets/CDispersionSettings.h"
@@ -43,86 +47,72 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
-const char* const kTyped[] = {"1234.56", "99999999999", "1e39", "inf"};
+using numberfields::AFTER;
+using numberfields::kAfters;
 
-struct Typist : orderentrytest::OrderBoxControls {
-    using OrderBoxControls::Type;
-};
-
-bool SameLetters(std::string a, std::string b)
+// The visible, enabled single-line edits of the surface that are number fields.
+std::vector<CEdit*> NumberFields(CWnd& wnd)
 {
-    for (std::string* s : {&a, &b})
-        for (char& c : *s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return a == b;
+    std::vector<CEdit*> edits, fields;
+    numberfields::CollectEdits(wnd, edits);
+    for (CEdit* edit : edits)
+        if (edit->NumberField() && edit->IsWindowVisible() && edit->IsWindowEnabled() &&
+            !(edit->GetStyle() & (ES_READONLY | ES_MULTILINE)))
+            fields.push_back(edit);
+    return fields;
 }
 
-void CollectEdits(CWnd& wnd, std::vector<CEdit*>& edits)
+std::string Answer(const FIELD_READING& r)
 {
-    for (CWnd* child : wnd.Children()) {
-        if (auto* edit = dynamic_cast<CEdit*>(child))
-            edits.push_back(edit);
-        CollectEdits(*child, edits);
+    if (r.Taken()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.10g", r.value);
+        return std::string("the number ") + text;
     }
+    return r.Empty() ? "an empty box" : "a refusal";
 }
 
-// Empties the edit, enters it and types `text` into it; false when the window closed itself on a key.
-bool TypeAfresh(CWnd& wnd, CEdit& edit, const std::string& text)
+// The texts typed into a field: the wild ones, then the pasted sentence.
+std::vector<std::string> TypedTexts()
 {
-    edit.SetFocus();
-    edit.SetWindowText("");
-    UiThread::Pump();
-    edit.ClearTypingRefused();
-    Typist::Type(&edit, text);
-    UiThread::Pump();
-    return wnd.IsWindow() != FALSE;
+    std::vector<std::string> texts = numberfields::WildTexts();
+    texts.push_back(numberfields::PastedSentence());
+    return texts;
 }
 
-// The edits of a number a trader can type into: visible, enabled, single-line, and showing a typed digit.
-std::vector<CEdit*> NumberEdits(CWnd& wnd)
-{
-    std::vector<CEdit*> edits, numbers;
-    CollectEdits(wnd, edits);
-    for (CEdit* edit : edits) {
-        const DWORD style = edit->GetStyle();
-        if (!edit->IsWindowVisible() || !edit->IsWindowEnabled() || (style & (ES_READONLY | ES_MULTILINE)))
-            continue;
-        if (!TypeAfresh(wnd, *edit, "9"))
-            break;   // the window closed itself on a key
-        if (edit->GetWindowText().find('9') != std::string::npos)
-            numbers.push_back(edit);   // else it takes no digits: a symbol or a name, no number
-        edit->SetWindowText("");
-    }
-    UiThread::Pump();
-    return numbers;
-}
-
-// Types each text into each number edit; one line per edit that shows another text with neither its mark
-// nor a refusal on screen. `typed` counts the number edits typed into, `digitsOnly` those of the
-// digits-only style.
-std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, const CScriptedAnswerer& answers,
-                                       int& typed, int& digitsOnly)
+// Types each text into each number field of the surface, leaves it and comes back as each AFTER says, and
+// asks the field for its number: one line per answer that is not the rule's answer to the typed text
+// (another number, a number for a text the rule refuses, or an empty box for a typed text). A field may
+// refuse a text the rule takes (its filter took a key): it answers with the field's own refusal.
+std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CWnd& surface, int& typed)
 {
     std::vector<std::string> faults;
-    for (CEdit* edit : NumberEdits(wnd)) {
+    for (CEdit* edit : NumberFields(surface)) {
         ++typed;
-        digitsOnly += (edit->GetStyle() & ES_NUMBER) ? 1 : 0;
-        const int id = edit->GetDlgCtrlID();
-        for (const char* text : kTyped) {
-            const size_t asked = answers.Asked().size();
-            if (!TypeAfresh(wnd, *edit, text))
-                return faults;   // the window closed itself on a key: nothing more to type into
-            const std::string shown = edit->GetWindowText();
-            const bool refusedOnScreen = answers.Asked().size() > asked;
-            if (!SameLetters(shown, text) && !edit->IsTypingRefused() && !refusedOnScreen)
-                faults.push_back(window + " | edit " + std::to_string(id) + " | typed \"" + text + "\" shows \"" +
-                                 shown + "\" with no dropped-key mark and no refusal");
+        const std::string before = edit->GetWindowText();
+        for (const std::string& text : TypedTexts()) {
+            for (AFTER after : kAfters) {
+                if (!numberfields::TypeAfresh(window, *edit, text) ||
+                    !numberfields::LeaveAndComeBack(window, *edit, after))
+                    return faults;   // the window closed itself on a key: nothing more to type into
+                const FIELD_READING rule = ReadNumberField(text, false, *edit->NumberField());
+                const FIELD_READING field = edit->ReadNumber();
+                const bool wrong = field.Empty() || (field.Taken() && (!rule.Taken() || field.value != rule.value));
+                if (wrong)
+                    faults.push_back(where + " | " + numberfields::EditName(*edit) + " \"" + edit->NumberField()->name +
+                                     "\" | typed \"" + text + "\"" + numberfields::AfterName(after) + ": shows \"" +
+                                     edit->GetWindowText() + "\" and answers " + Answer(field) + " (the rule: " +
+                                     Answer(rule) + ")");
+            }
         }
-        edit->SetWindowText("");
+        edit->SetWindowText(before);
         UiThread::Pump();
     }
     return faults;
@@ -135,31 +125,43 @@ protected:
 
 }  // namespace
 
-TEST_F(EveryNumberFieldTypingTest, EveryKindsEditShowsWhatWasTypedOrCarriesTheMark)
+TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryWindowAndBoxAnswersWhatWasTyped)
 {
     std::vector<std::string> faults;
-    int typed = 0, digitsOnly = 0;
-    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& window) {
-        const std::vector<std::string> found =
-            UnmarkedDrops(std::to_string(kind) + " " + window.GetWindowText(), window, m_answers, typed, digitsOnly);
+    int typed = 0;
+    auto visit = [&](everywindow::SURFACE& s) {
+        const std::vector<std::string> found = WrongAnswers(s.name, *s.window, *s.wnd, typed);
         faults.insert(faults.end(), found.begin(), found.end());
-    });
-    EXPECT_GT(typed, 10) << "the walk found the windows' number edits";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
+    };
+    everywindow::ForEachDescribedKind(*m_client, visit);
+    everywindow::ForEachBox(*m_client, visit);
+    EXPECT_GT(typed, 10) << "the walk found the windows' number fields";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " answers:\n" << everywindow::Lines(faults);
 }
 
-// The templates' own edits, before a window adds its filters: the digits-only style and the length limits.
-TEST_F(EveryNumberFieldTypingTest, EveryTemplatesEditShowsWhatWasTypedOrCarriesTheMark)
+TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEverySettingsPageAnswersWhatWasTyped)
 {
     std::vector<std::string> faults;
-    int typed = 0, digitsOnly = 0;
-    everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
-        const std::vector<std::string> found =
-            UnmarkedDrops(std::to_string(t.id) + " " + t.caption, dialog, m_answers, typed, digitsOnly);
+    int typed = 0;
+    everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet& sheet, everywindow::SURFACE& s) {
+        const std::vector<std::string> found = WrongAnswers(s.name, sheet, *s.wnd, typed);
         faults.insert(faults.end(), found.begin(), found.end());
     });
-    EXPECT_GT(digitsOnly, 20) << "the templates' digits-only edits were typed into";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
+    EXPECT_GT(typed, 10) << "the walk found the pages' number fields";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " answers:\n" << everywindow::Lines(faults);
+}
+
+// The templates' own fields, before a window adds its filters: the digits-only style and the length limits.
+TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryTemplateAnswersWhatWasTyped)
+{
+    std::vector<std::string> faults;
+    int typed = 0;
+    everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
+        const std::vector<std::string> found = WrongAnswers(std::to_string(t.id) + " " + t.caption, dialog, dialog, typed);
+        faults.insert(faults.end(), found.begin(), found.end());
+    });
+    EXPECT_GT(typed, 20) << "the templates' number fields were typed into";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " answers:\n" << everywindow::Lines(faults);
 }
 
 namespace {
@@ -167,26 +169,50 @@ namespace {
 using namespace OrderEntryIds;
 using sessiontest::WaitFor;
 
-// The typed text's number printed at the decimals typed ("1234.56": 2), or "" for a text that is no
-// plain finite number: a value went out as typed when it prints the same.
-std::string AtTypedDecimals(const std::string& typed, double value)
+// The decimals typed: the digits after the point (or a time's colon).
+int TypedDecimals(const std::string& typed)
 {
-    const size_t dot = typed.find('.');
-    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(typed.size() - dot - 1);
+    const size_t dot = typed.find_first_of(".:");
+    if (dot == std::string::npos)
+        return 0;
+    size_t end = dot + 1;
+    while (end < typed.size() && std::isdigit(static_cast<unsigned char>(typed[end])))
+        ++end;
+    return static_cast<int>(end - dot - 1);
+}
+
+std::string Printed(double value, int decimals)
+{
     if (!std::isfinite(value))
-        return "";
+        return "nothing";
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
-bool WentOutAsTyped(const std::string& typed, double value)
+// The number the typed text stands for: the field's rule's ("1,000" is 1000), or for an edit of a time
+// the plain number typed with its colon as the point (9:45 is 9.45); NAN when there is none.
+double TypedNumber(const CEdit& edit, const std::string& typed)
 {
+    if (const NUMBER_FIELD* field = edit.NumberField()) {
+        const FIELD_READING read = ReadNumberField(typed, false, *field);
+        return read.Taken() ? read.value : NAN;
+    }
+    std::string number = typed;
+    std::replace(number.begin(), number.end(), ':', '.');
     char* end = nullptr;
-    const double number = std::strtod(typed.c_str(), &end);
-    if (end == typed.c_str() || *end != '\0' || !std::isfinite(number))
-        return false;   // "inf" and the like are no number a field may take
-    return AtTypedDecimals(typed, value) == AtTypedDecimals(typed, number);
+    const double value = std::strtod(number.c_str(), &end);
+    return end != number.c_str() && *end == '\0' && std::isfinite(value) ? value : NAN;
+}
+
+// What went out carries the typed number: both print the same at the decimals typed.
+std::string Judged(const CEdit& edit, const std::string& typed, double sent)
+{
+    const double number = TypedNumber(edit, typed);
+    const int decimals = std::max(TypedDecimals(typed), 2);
+    if (std::isnan(number))
+        return " went out as " + Printed(sent, decimals) + ", though the field's rule refuses the text";
+    return Printed(sent, decimals) == Printed(number, decimals) ? "" : " went out as " + Printed(sent, decimals);
 }
 
 class EveryNumberFieldDrivenTest;
@@ -197,9 +223,9 @@ class EveryNumberFieldDrivenTest;
 // so far; `value` is the field's number in the first of what went out after `before`. A field of prices
 // (`price`) must take 1234.56: a cent price above $1,024 goes out as typed. `plain`, a number the field
 // takes, is typed first and must go out, so that a driver that leaves something unfilled (and has every
-// text refused for it) shows.
+// text refused for it) shows. A field is found by the template that holds it and its id.
 struct FieldDriver {
-    int kind;
+    UINT templateId;
     UINT field;
     bool price;
     const char* plain;
@@ -212,7 +238,7 @@ struct FieldDriver {
 
 // Number fields that take no command's number, each with its reason.
 struct Unsent {
-    int kind;
+    UINT templateId;
     UINT field;
     const char* reason;
 };
@@ -237,6 +263,7 @@ public:
         RegisterEveryKindEntitled();
         PROFILE_SETTINGS& s = *m_client->GetSettings();
         s.layout.trading.defaultAccount = "ACC1";
+        s.layout.trading.lastAccount = "ACC1";
         s.layout.orderConfirms = 0;
         s.layout.maxBaskets = 100000000;
         s.layout.basketRoundLot = 100;
@@ -244,6 +271,7 @@ public:
         s.orderDefaults.orderEntryClearBox = 0;
         s.layout.market.pricePrecision = 2;
         s.basket = SETTINGS_FLAGS{};   // a basket window stays open when its rows are sent
+        Seed("IBM");
     }
     void TearDown() override
     {
@@ -255,6 +283,7 @@ public:
     }
 
     std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
+    std::vector<CMsgExecution> Executions() const { return Sent<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION); }
     // A symbol no earlier case used ("NFAA", "NFAB", ...).
     std::string NextSymbol()
     {
@@ -287,12 +316,14 @@ public:
         m_client->GetBasketStore()->AddBasket(std::move(basket));
     }
     Client& Session() { return *m_client; }
+    size_t Boxes() const { return m_answers.Asked().size(); }
+    std::string LastBox() const { return m_answers.Asked().empty() ? std::string() : m_answers.Asked().back().text; }
 
-    // Fills the window, types `text` into the field and presses the field's command: "" when what went
-    // out carries the typed number, or when it was refused on screen with nothing out (unless it must go
-    // out); else what went wrong.
+    // Fills the window, types `text` into the field, does what `after` says and presses the field's
+    // command: "" when what went out carries the typed number, or when it was refused on screen with
+    // nothing out (unless it must go out); else what went wrong.
     std::string DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit, const std::string& text,
-                          bool mustGoOut);
+                          AFTER after, bool mustGoOut);
 
     CLoopbackOrderDesk m_orderDesk;
     CLoopbackBasketDesk m_symbolDesk;
@@ -302,37 +333,35 @@ public:
 };
 
 std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit,
-                                                  const std::string& text, bool mustGoOut)
+                                                  const std::string& text, AFTER after, bool mustGoOut)
 {
     const std::string symbol = NextSymbol();
     driver.fill(*this, window, edit, symbol);
     // A time's colon, which an injected key cannot type, goes in as pasted between the typed digits.
     const size_t colon = text.find(':');
-    if (!TypeAfresh(window, edit, text.substr(0, colon)))
+    if (!numberfields::TypeAfresh(window, edit, text.substr(0, colon)))
         return ": the window closed on a key";
     if (colon != std::string::npos) {
         edit.ReplaceSel(":");
-        Typist::Type(&edit, text.substr(colon + 1));
+        numberfields::Type(edit, text.substr(colon + 1));
         UiThread::Pump();
     }
+    if (!numberfields::LeaveAndComeBack(window, edit, after))
+        return ": the window closed as the field was left";
     const size_t before = driver.count(*this, window, symbol);
-    const size_t asked = m_answers.Asked().size();
+    const size_t asked = Boxes();
     // The command of the field's own panel (a window may show several alike).
     CWnd* panel = edit.GetParent() ? edit.GetParent() : &window;
     auto* command = dynamic_cast<CButton*>(panel->GetDlgItem(static_cast<int>(driver.command)));
     if (!command || !command->IsWindowEnabled())
         return ": its command " + std::to_string(driver.command) + " is not there";
     command->Click();
-    WaitFor([&] { return driver.count(*this, window, symbol) > before || m_answers.Asked().size() > asked; }, 10000);
-    if (driver.count(*this, window, symbol) > before) {
-        const double value = driver.value(*this, window, driver.field, symbol, before);
-        std::string number = text;   // a time is compared with its colon as the point
-        std::replace(number.begin(), number.end(), ':', '.');
-        return WentOutAsTyped(number, value) ? "" : " went out as " + AtTypedDecimals("0.0000", value);
-    }
-    if (m_answers.Asked().size() == asked)
+    WaitFor([&] { return driver.count(*this, window, symbol) > before || Boxes() > asked; }, 10000);
+    if (driver.count(*this, window, symbol) > before)
+        return Judged(edit, text, driver.value(*this, window, driver.field, symbol, before));
+    if (Boxes() == asked)
         return ": neither sent nor refused on screen";
-    return mustGoOut ? " refused: \"" + m_answers.Asked().back().text + "\"" : "";
+    return mustGoOut ? " refused: \"" + LastBox() + "\"" : "";
 }
 
 template <class T>
@@ -568,6 +597,105 @@ double BasketEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const st
     return t.OrderAfter(before).quantity;
 }
 
+// A limit BUY of 100 at 20 of the symbol, typed into the single order line.
+void FillSingleOrder(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit&, const std::string& symbol)
+{
+    t.SeedSymbol(symbol);
+    window.SetDlgItemText(1332, "B");
+    window.SetDlgItemText(1000, symbol);
+    window.SetDlgItemText(1056, "100");
+    window.SetDlgItemText(1333, "20");
+}
+
+double SingleOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    const CMsgOrder order = t.OrderAfter(before);
+    return field == 1056 ? order.quantity : static_cast<double>(order.price);
+}
+
+std::vector<CMsgExecution> DummyTrades(const EveryNumberFieldDrivenTest& t);
+
+// A dummy trade of 100 at 20 of the symbol on the first side and account, assigned to no basket.
+void FillDummyTrade(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit&, const std::string& symbol)
+{
+    window.CheckDlgButton(static_cast<int>(DummyTradeIds::kAssign), BST_UNCHECKED);
+    for (UINT id : {DummyTradeIds::kSide, DummyTradeIds::kAccount})
+        if (auto* combo = dynamic_cast<CComboBox*>(window.GetDlgItem(static_cast<int>(id))); combo && combo->GetCount() > 0)
+            combo->SetCurSel(0);
+    window.SetDlgItemText(1000, symbol);
+    window.SetDlgItemText(1056, "100");
+    window.SetDlgItemText(1055, "20");
+}
+
+size_t DummyTradeCount(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return DummyTrades(t).size(); }
+
+double DummyTradeValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    const std::vector<CMsgExecution> sent = DummyTrades(t);
+    if (sent.size() <= before)
+        return NAN;
+    return field == 1056 ? sent[before].quantity : static_cast<double>(sent[before].price);
+}
+
+// A limit BUY of 200 at 20 with no reserve, from the Level 2 window's click entry.
+void FillClickEntry(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std::string&)
+{
+    CWnd& entry = *edit.GetParent();
+    auto* type = dynamic_cast<CComboBox*>(entry.GetDlgItem(1413));
+    if (type && type->GetCurSel() != type->FindStringExact(-1, "Limit")) {
+        type->SetCurSel(type->FindStringExact(-1, "Limit"));
+        entry.SendMessage(WM_COMMAND, MAKEWPARAM(1413u, static_cast<WORD>(CBN_SELCHANGE)), 0);
+    }
+    entry.SetDlgItemText(1055, "20");
+    entry.SetDlgItemText(1056, "200");
+    entry.SetDlgItemText(1411, "");
+}
+
+// The field's number in an order: its size, its price, or its reserve (the shares it does not show).
+double OrderNumber(const CMsgOrder& order, UINT field)
+{
+    switch (field) {
+    case 1056:
+    case 1450:
+    case 1496: return order.quantity;
+    case 1411: return order.reserveFlag ? order.quantity - order.displaySize : 0;
+    case 1059: return static_cast<double>(order.stopPrice);
+    default: return static_cast<double>(order.price);
+    }
+}
+
+double FirstOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    return OrderNumber(t.OrderAfter(before), field);
+}
+
+// A stop-market BUY of 200 with its stop at 15, from the Level 2 window's stop box (IBM closes at 10).
+void FillStopBox(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std::string&)
+{
+    CWnd& box = *edit.GetParent();
+    box.SetDlgItemText(1059, "15");
+    box.SetDlgItemText(1496, "200");
+}
+
+// A two-sided quote of 100 shares, bid 19.50 and offered at 20.50, from the Level 2 window's page; the
+// quote of the case before is cancelled first.
+void FillTwoSided(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std::string&)
+{
+    auto& page = dynamic_cast<CTwoSidedEntry&>(*edit.GetParent());
+    page.OnCancelAll();
+    UiThread::Pump();
+    page.SetDlgItemText(1443, "19.5");
+    page.SetDlgItemText(1056, "20.5");
+    page.SetDlgItemText(1447, "0.01");
+    page.SetDlgItemText(1450, "100");
+}
+
+double TwoSidedValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    // The bid goes first, the offer second.
+    return OrderNumber(t.OrderAfter(before, field == 1056 ? 1 : 0), field == 1056 ? 1055 : field);
+}
+
 size_t OrdersSent(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return t.Orders().size(); }
 
 size_t AlertRows(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::string&)
@@ -591,11 +719,22 @@ const std::vector<FieldDriver>& Drivers()
         {WT_ORDER_ENTRY, kSize, false, "300", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleCount, false, "3", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleDifference, true, "0.05", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_SINGLE_ORDER_ENTRY, 1056, false, "300", IDOK, FillSingleOrder, OrdersSent, SingleOrderValue},
+        {WT_SINGLE_ORDER_ENTRY, 1333, true, "20.5", IDOK, FillSingleOrder, OrdersSent, SingleOrderValue},
+        {WT_DUMMY_TRADES, 1056, false, "300", 1247, FillDummyTrade, DummyTradeCount, DummyTradeValue},
+        {WT_DUMMY_TRADES, 1055, true, "20.5", 1247, FillDummyTrade, DummyTradeCount, DummyTradeValue},
+        {219, 1056, false, "300", 1118, FillClickEntry, OrdersSent, FirstOrderValue},
+        {219, 1055, true, "20.5", 1118, FillClickEntry, OrdersSent, FirstOrderValue},
+        {219, 1411, false, "100", 1118, FillClickEntry, OrdersSent, FirstOrderValue},
+        {225, 1443, true, "19.25", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
+        {225, 1056, true, "20.75", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
+        {225, 1450, false, "200", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
+        {252, 1059, false, "12.5", IDOK, FillStopBox, OrdersSent, FirstOrderValue},
+        {252, 1496, false, "300", IDOK, FillStopBox, OrdersSent, FirstOrderValue},
         {WT_BASKET_ORDER, BO::kQuantity, false, "7", BO::kSend, FillBasketOrder, OrdersSent, BasketOrderValue},
         {WT_BASKET_ORDER, BO::kPriceAdjust, true, "0.05", BO::kSend, FillBasketOrder, OrdersSent, BasketOrderValue},
-        {WT_INDEX_ARB, CustOrderIds::kBaskets, false, "2", CustOrderIds::kSend, FillCustomOrder, OrdersSent,
-         CustomOrderValue},
-        {WT_INDEX_ARB, RC::kPriceAdj, true, "0.05", RC::kReplaceAll, FillReplace, OrdersSent, ReplaceValue},
+        {171, CustOrderIds::kBaskets, false, "2", CustOrderIds::kSend, FillCustomOrder, OrdersSent, CustomOrderValue},
+        {207, RC::kPriceAdj, true, "0.05", RC::kReplaceAll, FillReplace, OrdersSent, ReplaceValue},
         {WT_BASKET_ENTRY, 1056, false, "300", 1054, FillBasketEntry, OrdersSent, BasketEntryValue},
         {WT_PRICE_ALERTS, PA::kBelowEdit, true, "12.5", PA::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
         {WT_PRICE_ALERTS, PA::kAboveEdit, true, "12.5", PA::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
@@ -613,19 +752,91 @@ const std::vector<FieldDriver>& Drivers()
 }
 
 const Unsent kUnsent[] = {
-    {137, 1000, "the book's symbol: a ticker, no number"},
-    {254, 1000, "the book's symbol: a ticker, no number"},
-    {292, 1000, "the prints' symbol: a ticker, no number"},
-    {297, 1000, "the chart's symbol: a ticker, no number"},
-    {319, 1000, "the prints' symbol: a ticker, no number"},
-    {319, 1782, "the time the prints start from (hh:mm), read whole by the window's time reader: it only picks "
-                "which prints are shown"},
-    {474, 2227, "the option chain's symbol: a ticker, no number"},
-    {291, 1229, "a message to another trader: text, no number"},
-    {WT_PRICE_ALERTS, CPriceAlertsDlg::kCommentEdit, "the alert's comment: text, no number"},
     {WT_BASKET_ENTRY, 1591, "the price adjustment box, a running amount with no command: each keystroke's value "
                             "reaches the selected rows as it is typed and the box shows what they carry"},
 };
+
+const FieldDriver* FindDriver(UINT templateId, UINT field)
+{
+    for (const FieldDriver& d : Drivers())
+        if (d.templateId == templateId && d.field == field)
+            return &d;
+    return nullptr;
+}
+
+const Unsent* FindUnsent(UINT templateId, UINT field)
+{
+    for (const Unsent& u : kUnsent)
+        if (u.templateId == templateId && u.field == field)
+            return &u;
+    return nullptr;
+}
+
+// The edit of the template and id under `surface`, null when there is none.
+CEdit* FindEdit(CWnd& surface, UINT templateId, int id)
+{
+    std::vector<CEdit*> edits;
+    numberfields::CollectEdits(surface, edits);
+    if (auto* self = dynamic_cast<CDialog*>(&surface); self && self->GetTemplateId() == templateId)
+        if (auto* edit = dynamic_cast<CEdit*>(surface.GetDlgItem(id)))
+            return edit;
+    for (CEdit* edit : edits)
+        if (edit->GetDlgCtrlID() == id && numberfields::TemplateOf(*edit) == templateId)
+            return edit;
+    return nullptr;
+}
+
+// Every number field of the surface, and each edit of a time a driver types (a time is no number field),
+// driven with its plain number, a cent price above $1,024 when it takes prices, and the wild texts each
+// followed by each of nothing, Tab away and back and a click away and back.
+void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, std::vector<std::string>& faults,
+                  int& driven)
+{
+    std::vector<std::pair<UINT, int>> fields;
+    for (CEdit* edit : numberfields::DigitEdits(*s.wnd)) {
+        const UINT templateId = numberfields::TemplateOf(*edit);
+        const UINT id = static_cast<UINT>(edit->GetDlgCtrlID());
+        if (edit->NumberField() || FindDriver(templateId, id))
+            fields.push_back({templateId, edit->GetDlgCtrlID()});
+    }
+    for (const auto& [templateId, id] : fields) {
+        const std::string where = s.name + " | template " + std::to_string(templateId) + " edit " + std::to_string(id);
+        if (FindUnsent(templateId, static_cast<UINT>(id)))
+            continue;
+        const FieldDriver* driver = FindDriver(templateId, static_cast<UINT>(id));
+        if (!driver) {
+            faults.push_back(where + " | no driver presses a command that takes it");
+            continue;
+        }
+        ++driven;
+        std::vector<std::pair<std::string, AFTER>> cases = {{driver->plain, AFTER::Nothing}};
+        if (driver->price)
+            cases.push_back({"1234.56", AFTER::Nothing});
+        for (const std::string& text : TypedTexts())
+            for (AFTER after : kAfters)
+                cases.push_back({text, after});
+        for (const auto& [text, after] : cases) {
+            CWnd* surface = s.Again();
+            CEdit* edit = surface ? FindEdit(*surface, templateId, id) : nullptr;
+            if (!edit || !edit->IsWindowEnabled()) {
+                faults.push_back(where + " | typed \"" + text + "\": the field is gone");
+                break;
+            }
+            // The plain number and, in a field of prices, 1234.56 must go out.
+            const bool mustGoOut = text == driver->plain || text == "1234.56";
+            const std::string fault = t.DriveOnce(*driver, *s.window, *edit, text, after, mustGoOut);
+            if (!fault.empty())
+                faults.push_back(where + " \"" + (edit->NumberField() ? edit->NumberField()->name : std::string()) +
+                                 "\" | typed \"" + text + "\"" + numberfields::AfterName(after) + fault);
+            if (!CBaseDlg::IsLiveObject(s.window) || !s.window->IsWindow()) {
+                faults.push_back(where + " | the window closed");
+                return;
+            }
+        }
+    }
+}
+
+std::vector<CMsgExecution> DummyTrades(const EveryNumberFieldDrivenTest& t) { return t.Executions(); }
 
 }  // namespace
 
@@ -633,37 +844,9 @@ TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSendsTheTypedNumberOrRefusesI
 {
     std::vector<std::string> faults;
     int driven = 0;
-    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& window) {
-        for (CEdit* edit : NumberEdits(window)) {
-            const UINT field = static_cast<UINT>(edit->GetDlgCtrlID());
-            const std::string where = std::to_string(kind) + " " + window.GetWindowText() + " | edit " +
-                                      std::to_string(field);
-            auto unsent = std::find_if(std::begin(kUnsent), std::end(kUnsent),
-                                       [&](const Unsent& u) { return u.kind == kind && u.field == field; });
-            if (unsent != std::end(kUnsent))
-                continue;
-            auto driver = std::find_if(Drivers().begin(), Drivers().end(),
-                                       [&](const FieldDriver& d) { return d.kind == kind && d.field == field; });
-            if (driver == Drivers().end()) {
-                faults.push_back(where + " | no driver presses a command that takes it");
-                continue;
-            }
-            ++driven;
-            std::vector<std::string> texts(std::begin(kTyped), std::end(kTyped));
-            texts.insert(texts.begin(), driver->plain);
-            for (const std::string& text : texts) {
-                // The plain number and, in a field of prices, 1234.56 must go out.
-                const bool mustGoOut = text == driver->plain || (driver->price && text == kTyped[0]);
-                const std::string fault = DriveOnce(*driver, window, *edit, text, mustGoOut);
-                if (!fault.empty())
-                    faults.push_back(where + " | typed \"" + text + "\"" + fault);
-                if (!CBaseDlg::IsLiveObject(&window) || !window.IsWindow()) {
-                    faults.push_back(where + " | the window closed");
-                    return;
-                }
-            }
-        }
-    });
+    auto visit = [&](everywindow::SURFACE& s) { DriveSurface(*this, s, faults, driven); };
+    everywindow::ForEachDescribedKind(*m_client, visit);
+    everywindow::ForEachBox(*m_client, visit);
     EXPECT_GT(driven, 8) << "the walk found the windows' number fields";
     EXPECT_TRUE(faults.empty()) << faults.size() << " number fields:\n" << everywindow::Lines(faults);
 }

@@ -97,6 +97,9 @@ struct SURFACE {
     int kind = 0;                  // the window kind it belongs to (0: the settings sheet)
     CBaseDlg* window = nullptr;    // that window (null for the settings sheet)
     CWnd* wnd = nullptr;           // what holds its controls
+    // The surface again, opened afresh when a command closed it (a box that closes as it sends).
+    std::function<CWnd*()> again;
+    CWnd* Again() const { return again ? again() : wnd; }
 };
 
 // Kinds the registry describes that the walk does not open, each with why.
@@ -149,7 +152,7 @@ void ForEachDescribedKind(Client& client, Visit&& visit)
         }
         window->ShowWindow(SW_SHOWNORMAL);
         UiThread::Pump();
-        SURFACE surface{SurfaceName(kind, *window), static_cast<int>(kind), window, window};
+        SURFACE surface{SurfaceName(kind, *window), static_cast<int>(kind), window, window, {}};
         visit(surface);
         if (CBaseDlg::IsLiveObject(window) && window->IsWindow())
             window->DestroyWindow();
@@ -183,13 +186,16 @@ inline const std::vector<BOX_OPENER>& BoxOpeners()
         {129, "stop-limit box",
          [](CBaseDlg& w) -> CWnd* {
              auto& level2 = dynamic_cast<CLevel2Dlg&>(w);
-             level2.OpenStopLimitBox(145);   // the SDOT stop-market buy key's box
+             if (!level2.GetStopLimitDlg())
+                 level2.OpenStopLimitBox(145);   // the SDOT stop-market buy key's box
              return level2.GetStopLimitDlg();
          }},
         {1032, "order panel",
          [](CBaseDlg& w) -> CWnd* {
              auto& stops = dynamic_cast<CTrailingStopsDlg&>(w);
-             stops.AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
+             TRAILING_STOP held;
+             if (!stops.GetStop("IBM", held))
+                 stops.AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
              stops.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), "IBM");
              stops.ShowDefaultOrder("IBM");
              return &stops;
@@ -222,7 +228,10 @@ void ForEachBox(Client& client, Visit&& visit)
         if (!shown || !shown->IsWindowVisible()) {
             ADD_FAILURE() << SurfaceName(box.kind, *window, box.name) << ": the box did not show";
         } else {
-            SURFACE surface{SurfaceName(box.kind, *window, box.name), static_cast<int>(box.kind), window, shown};
+            SURFACE surface{SurfaceName(box.kind, *window, box.name), static_cast<int>(box.kind), window, shown,
+                            [&box, window]() -> CWnd* {
+                                return CBaseDlg::IsLiveObject(window) && window->IsWindow() ? box.open(*window) : nullptr;
+                            }};
             visit(surface);
         }
         if (CBaseDlg::IsLiveObject(window) && window->IsWindow())
@@ -253,7 +262,7 @@ void ForEachSettingsPage(Client& client, Visit&& visit)
                 continue;
             UiThread::Pump();
             SURFACE surface{"settings | " + std::to_string(page->GetTemplateId()) + " " + page->GetWindowText(), 0,
-                            nullptr, page};
+                            nullptr, page, {}};
             visit(*sheet, surface);
             if (!sheet->IsWindow())
                 break;

@@ -8,6 +8,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 
@@ -97,6 +98,15 @@ inline void Type(CWnd& control, const std::string& text)
     }
 }
 
+// Pastes the text as a trader does: put on the clipboard, then Ctrl+V in the control.
+inline void Paste(CWnd& control, const std::string& text)
+{
+    SetClipboardText(text);
+    KeyStroke k = MakeKeyStroke('V');
+    k.leftCtrl = true;
+    control.DeliverKeyStroke(k);
+}
+
 inline bool Alive(CWnd& window) { return window.IsWindow() != FALSE; }
 
 // Empties the edit (as the program writes it) and enters it; false when the window closed.
@@ -116,7 +126,7 @@ inline bool TypeAfresh(CWnd& window, CEdit& edit, const std::string& text)
     if (!EnterEmptied(window, edit))
         return false;
     if (text == PastedSentence())
-        edit.ReplaceSel(text);
+        Paste(edit, text);
     else
         Type(edit, text);
     UiThread::Pump();
