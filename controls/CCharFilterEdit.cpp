@@ -4,8 +4,10 @@
 
 void CCharFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
+    const unsigned writes = ProgramWrites();
     if (m_filter && !m_filter(*this, ch)) {
-        if (ch >= 0x20)
+        // A filter that wrote the field's value in the key's place (a word for a letter) leaves what it wrote.
+        if (ch >= 0x20 && ProgramWrites() == writes)
             MarkTypingRefused();
         return;
     }

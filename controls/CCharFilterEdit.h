@@ -1,7 +1,7 @@
 #pragma once
 // An edit whose typed characters pass through its owner's filter first: the filter may change the
 // edit (empty it, write a word) and says whether the character itself goes in. A printable character
-// kept out marks the edit (`IsTypingRefused`).
+// kept out marks the edit (`IsTypingRefused`), unless the filter wrote a text in its place.
 
 #include <functional>
 

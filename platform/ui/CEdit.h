@@ -60,6 +60,8 @@ public:
     void TakeOverFrom(const CEdit& placeholder);
 
 protected:
+    // How many times the program has written a text that is not empty into the edit.
+    unsigned ProgramWrites() const { return m_programWrites.load(); }
     QWidget* CreateWidget(QWidget* parent) override;
     void OnWidgetAttached() override;
     void SyncToWidget() override;
