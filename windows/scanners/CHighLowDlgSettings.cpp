@@ -145,15 +145,10 @@ void CHighLowDlgSettings::OnOK()
     float prices[2] = {};
     for (int i = 0; i < 2; ++i) {
         const int id = i == 0 ? kMinPrice : kMaxPrice;
-        const NUMBER_FIELD field = PriceField(i == 0 ? "Min Price" : "Max Price");
-        const std::string text = GetDlgItemText(id);
-        const bool dropped = CEdit::TypingRefusedIn(*this, id);
-        const TYPED_NUMBER typed = ReadTypedNumber(text, field);
-        if (dropped || typed.Refused()) {
-            MessageBox(TypedNumberRefusal(field, dropped ? std::string() : text), ApplicationTitle(), MB_OK | MB_ICONSTOP);
+        const FIELD_READING typed = CEdit::ReadNumberIn(*this, id);
+        if (typed.Refused()) {
+            MessageBox(typed.refusal, ApplicationTitle(), MB_OK | MB_ICONSTOP);
             ShowPrice(id, i == 0 ? stored.minimum : stored.maximum);
-            if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id)))
-                edit->ClearTypingRefused();
             GotoDlgCtrl(GetDlgItem(id));
             return;
         }

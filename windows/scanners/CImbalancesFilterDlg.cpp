@@ -66,12 +66,12 @@ void CImbalancesFilterDlg::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, kNasdaq, m_bShowNasdaq);
     DDX_Check(dx, kNyse, m_bShowNyse);
     DDX_Check(dx, kPreferred, m_bShowPreferred);
-    DDX_TypedNumber(dx, kMinPrice, m_fMinPrice, PriceField("Min Price"));
-    DDX_TypedNumber(dx, kMaxPrice, m_fMaxPrice, PriceField("Max Price"));
-    DDX_Text(dx, kMinVolume, m_nMinVolume);
-    DDX_TypedNumber(dx, kMinPercent, m_fMinPercent, PercentField("Min Percent"));
-    DDX_Text(dx, kOpening, m_nOpeningMinimum);
-    DDX_Text(dx, kClosing, m_nClosingMinimum);
+    DDX_Number(dx, kMinPrice, m_fMinPrice);
+    DDX_Number(dx, kMaxPrice, m_fMaxPrice);
+    DDX_Number(dx, kMinVolume, m_nMinVolume);
+    DDX_Number(dx, kMinPercent, m_fMinPercent);
+    DDX_Number(dx, kOpening, m_nOpeningMinimum);
+    DDX_Number(dx, kClosing, m_nClosingMinimum);
 }
 
 BOOL CImbalancesFilterDlg::PreTranslateMessage(MSG* msg)
@@ -131,8 +131,8 @@ void CImbalancesFilterDlg::OnOK()
         m_fMinPrice = s.sorterFilter.minRange;
         m_fMaxPrice = s.sorterFilter.maxRange;
         CDataExchange put(this, FALSE);
-        DDX_Text(&put, kMinPrice, m_fMinPrice);
-        DDX_Text(&put, kMaxPrice, m_fMaxPrice);
+        DDX_Number(&put, kMinPrice, m_fMinPrice);
+        DDX_Number(&put, kMaxPrice, m_fMaxPrice);
         return;
     }
     bool changed = false;

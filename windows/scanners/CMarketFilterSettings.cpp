@@ -1,5 +1,6 @@
 #include "windows/scanners/CMarketFilterSettings.h"
 
+#include "controls/TypedNumberExchange.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
@@ -103,16 +104,13 @@ BOOL CMarketFilterSettings::OnInitDialog()
 void CMarketFilterSettings::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, kFirstDays, m_firstDays);
-    DDV_MinMaxInt(dx, m_firstDays, 0, 365);
-    DDX_Text(dx, kSecondDays, m_secondDays);
-    DDV_MinMaxInt(dx, m_secondDays, 0, 365);
-    DDX_Text(dx, kValueFrom, m_valueFrom);
-    DDV_MinMaxDouble(dx, m_valueFrom, 0, 4000000000.0);
-    DDX_Text(dx, kValue, m_value);
-    DDV_MinMaxDouble(dx, m_value, 0, 4000000000.0);
-    DDX_Text(dx, kOperand, m_operand);
-    DDV_MinMaxDouble(dx, m_operand, 0, 2000000000.0);
+    // The ranges (days 0 to 365, values 0 to 4,000,000,000, the operand 0 to 2,000,000,000) are the
+    // fields' own, in the template.
+    DDX_Number(dx, kFirstDays, m_firstDays);
+    DDX_Number(dx, kSecondDays, m_secondDays);
+    DDX_Number(dx, kValueFrom, m_valueFrom);
+    DDX_Number(dx, kValue, m_value);
+    DDX_Number(dx, kOperand, m_operand);
 }
 
 // ---- the editor's members ----

@@ -63,17 +63,17 @@ BOOL CMarketSorterSettings::OnInitDialog()
 void CMarketSorterSettings::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, kStockCount, m_stockCount);
-    DDX_TypedNumber(dx, 2013, m_minPrice, PriceField("Min Price"));
-    DDX_TypedNumber(dx, 2014, m_maxPrice, PriceField("Max Price"));
-    DDX_Text(dx, 2018, m_minAvgVolume);
-    DDX_Text(dx, 2019, m_maxAvgVolume);
-    DDX_Text(dx, 2020, m_minVolumeRate);
-    DDX_Text(dx, 2021, m_maxVolumeRate);
-    DDX_TypedNumber(dx, 2015, m_minRange, PriceField("Min Price Range"));
-    DDX_TypedNumber(dx, 2017, m_maxRange, PriceField("Max Price Range"));
-    DDX_TypedNumber(dx, 2022, m_minChange, SignedPriceField("Min Change"));
-    DDX_TypedNumber(dx, 2023, m_maxChange, SignedPriceField("Max Change"));
+    DDX_Number(dx, kStockCount, m_stockCount);
+    DDX_Number(dx, 2013, m_minPrice);
+    DDX_Number(dx, 2014, m_maxPrice);
+    DDX_Number(dx, 2018, m_minAvgVolume);
+    DDX_Number(dx, 2019, m_maxAvgVolume);
+    DDX_Number(dx, 2020, m_minVolumeRate);
+    DDX_Number(dx, 2021, m_maxVolumeRate);
+    DDX_Number(dx, 2015, m_minRange);
+    DDX_Number(dx, 2017, m_maxRange);
+    DDX_Number(dx, 2022, m_minChange);
+    DDX_Number(dx, 2023, m_maxChange);
     DDX_Check(dx, 1471, m_nyse);
     DDX_Check(dx, 1472, m_nasdaq);
     DDX_Check(dx, 1473, m_amex);

@@ -5,6 +5,7 @@
 // dialog's cases; the feed subscriptions; and the settings a closed window leaves for the profile.
 
 #include "ScannerStandIns.h"
+#include "WildNumberTyping.h"
 #include "tests/windows/level2/TemplateFiles.h"
 
 #include "platform/ui/CListBox.h"
@@ -480,6 +481,34 @@ TEST_F(HighLowWindow, PriceEditsTakeDigitsAndOnePoint)
     EXPECT_FALSE(typed('.')) << "a second point";
     EXPECT_FALSE(typed('x'));
     EXPECT_TRUE(typed('\b'));
+}
+
+// The price range typed with a text no price takes, key by key: OK stores nothing, the dialog stays, the
+// field's refusal is on screen and the box shows the stored price again.
+TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
+{
+    WINDOW_SETTINGS record;
+    record.showPrints = 0;
+    CHighLowDlg* w = OpenHighLow(record);
+    ASSERT_NE(w, nullptr);
+    w->GetSettings()->sorterFilter.minRange = 3;
+    w->GetSettings()->sorterFilter.maxRange = 8;
+    for (int id : {static_cast<int>(CHighLowDlgSettings::kMinPrice), static_cast<int>(CHighLowDlgSettings::kMaxPrice)})
+        for (const char* typed : wildtyping::kWildTexts) {
+            SCOPED_TRACE(std::to_string(id) + " typed " + typed);
+            CHighLowDlgSettings* d = OpenSettings(w);
+            ASSERT_NE(d, nullptr);
+            wildtyping::TypeAfresh(d, id, typed);
+            ASSERT_FALSE(wildtyping::TakenAsTyped(d, id, typed).Taken()) << "no price range takes it";
+            d->SendMessage(WM_COMMAND, IDOK);
+            EXPECT_EQ(w->GetSettingsDialog(), d);
+            EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, d, id));
+            EXPECT_EQ(d->GetDlgItemText(id), id == CHighLowDlgSettings::kMinPrice ? "3.00" : "8.00");
+            EXPECT_EQ(w->GetSettings()->sorterFilter.minRange, 3.0f);
+            EXPECT_EQ(w->GetSettings()->sorterFilter.maxRange, 8.0f);
+            d->SendMessage(WM_COMMAND, IDCANCEL);
+            ASSERT_TRUE(WaitFor([&] { return w->GetSettingsDialog() == nullptr; }));
+        }
 }
 
 }  // namespace

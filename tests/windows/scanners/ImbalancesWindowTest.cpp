@@ -5,6 +5,7 @@
 
 #include "ScannerRecordSamples.h"
 #include "ScannerStandIns.h"
+#include "WildNumberTyping.h"
 
 #include <atomic>
 #include <climits>
@@ -532,6 +533,39 @@ TEST_F(ImbalancesWindowTest, FilterDialog)
     ASSERT_NE(w->GetFilterDialog(), nullptr);
     m_facets.PostDeleteDialog(w);
     EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+}
+
+// Each number of the filter typed with a text no field takes, key by key: OK stores nothing, the dialog
+// stays and the field's refusal is on screen; pressed again, still refused and nothing stored.
+TEST_F(ImbalancesWindowTest, FilterFieldsTypedWildStoreOnlyTheNumberTyped)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const WINDOW_SORTER_FILTER before = w->GetSettings()->sorterFilter;
+    for (int id : {2015, 2016, 2017, 2018, 2019, 2020})
+        for (const char* typed : wildtyping::kWildTexts) {
+            SCOPED_TRACE(std::to_string(id) + " typed " + typed);
+            w->SendMessage(WM_COMMAND, 33441, 0);
+            CImbalancesFilterDlg* dialog = w->GetFilterDialog();
+            ASSERT_NE(dialog, nullptr);
+            wildtyping::TypeAfresh(dialog, id, typed);
+            ASSERT_FALSE(wildtyping::TakenAsTyped(dialog, id, typed).Taken()) << "no field here takes it";
+            const size_t boxes = m_answers.Asked().size();
+            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(w->GetFilterDialog(), dialog);
+            EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, dialog, id));
+            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(w->GetFilterDialog(), dialog) << "pressed again";
+            EXPECT_EQ(m_answers.Asked().size(), boxes + 2);
+            const WINDOW_SORTER_FILTER& now = w->GetSettings()->sorterFilter;
+            EXPECT_EQ(now.minRange, before.minRange);
+            EXPECT_EQ(now.maxRange, before.maxRange);
+            EXPECT_EQ(now.minAvgVolume, before.minAvgVolume);
+            EXPECT_EQ(now.minChange, before.minChange);
+            EXPECT_EQ(now.openingImbalance, before.openingImbalance);
+            EXPECT_EQ(now.closingImbalance, before.closingImbalance);
+            dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "SorterStandIns.h"
 #include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/scanners/WildNumberTyping.h"
 
 #include <sstream>
 
@@ -471,6 +472,57 @@ TEST_F(MarketSorterWindow, AnEmptySorterSaysWhyWhileMarketMovesAreOff)
     ASSERT_EQ(Rows(window).size(), 1u);
     window->Tick();
     EXPECT_EQ(WhyEmpty(window), "");
+}
+
+// Every bound of the settings typed with texts fields may not take, key by key: OK stores and sends the
+// number typed ("1,000" in a price is a thousand) or nothing, with the field's refusal on screen.
+TEST_F(MarketSorterWindow, SettingsTypedWildStoreAndSendOnlyTheNumberTyped)
+{
+    CMarketSorterDlg* window = Open(kTopGainers);
+    ASSERT_NE(window, nullptr);
+    const WINDOW_SORTER_FILTER before = window->GetSettings()->sorterFilter;
+    const auto stored = [&](int id) -> double {
+        const WINDOW_SORTER_FILTER& c = window->GetSettings()->sorterFilter;
+        switch (id) {
+        case 2013: return c.minPrice;
+        case 2014: return c.maxPrice;
+        case 2018: return c.minAvgVolume;
+        case 2019: return c.maxAvgVolume;
+        case 2020: return c.minVolumeRate;
+        case 2021: return c.maxVolumeRate;
+        case 2015: return c.minRange;
+        case 2017: return c.maxRange;
+        case 2022: return c.minChange;
+        default: return c.maxChange;
+        }
+    };
+    for (int id : {2013, 2014, 2018, 2019, 2020, 2021, 2015, 2017, 2022, 2023})
+        for (const char* typed : wildtyping::kWildTexts) {
+            SCOPED_TRACE(std::to_string(id) + " typed " + typed);
+            window->GetSettings()->sorterFilter = before;
+            window->SendMessage(WM_COMMAND, CMarketSorterDlg::kCmdSettings);
+            CMarketSorterSettings* dialog = window->GetSettingsDialog();
+            ASSERT_NE(dialog, nullptr);
+            for (int other : {2013, 2014, 2018, 2019, 2020, 2021, 2015, 2017, 2022, 2023})
+                dialog->SetDlgItemText(other, "0");   // a reopened dialog shows what was last typed
+            wildtyping::TypeAfresh(dialog, id, typed);
+            const TYPED_NUMBER taken = wildtyping::TakenAsTyped(dialog, id, typed);
+            ASSERT_TRUE(Settle());
+            const size_t sent = SentRequests().size();
+            dialog->OnOK();
+            if (taken.Taken()) {
+                EXPECT_EQ(window->GetSettingsDialog(), nullptr);
+                EXPECT_EQ(stored(id), taken.value);
+                ASSERT_TRUE(WaitFor([&] { return SentRequests().size() == sent + 1; }));
+                continue;
+            }
+            EXPECT_EQ(window->GetSettingsDialog(), dialog) << "a refused field keeps the dialog";
+            EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, dialog, id));
+            EXPECT_EQ(stored(id), 0.0);
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(SentRequests().size(), sent) << "and sends nothing";
+            dialog->OnCancel();
+        }
 }
 
 }  // namespace
