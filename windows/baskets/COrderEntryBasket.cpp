@@ -17,6 +17,7 @@
 #include "platform/ui/CursorPos.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -134,6 +135,8 @@ const CMessageMap* COrderEntryBasket::GetMessageMap() const
             .OnCommand(1807, &COrderEntryBasket::OnReset)
             .OnCommandRange(kFirstAdjustButton, kLastAdjustButton, &COrderEntryBasket::OnAdjustmentButton)
             .OnControl(EN_CHANGE, 1591, &COrderEntryBasket::OnAdjustmentBoxChange)
+            .OnControlRange(EN_CHANGE, 1055, 1059, &COrderEntryBasket::OnEntryBoxChange)
+            .OnControlRange(EN_CHANGE, 1411, 1411, &COrderEntryBasket::OnEntryBoxChange)
             .OnNotify(GVN_ENDLABELEDIT, kGridId, &COrderEntryBasket::OnGridEndEdit)
             .OnNotify(GVN_EDITNOCHANGE, kGridId, &COrderEntryBasket::OnGridEditNoChange)
             .OnNotify(GVN_SELCHANGED, kGridId, &COrderEntryBasket::OnGridSelChanged)
@@ -323,8 +326,12 @@ LRESULT COrderEntryBasket::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         OnBasketSync();
         return 0;
     }
-    if (message == WM_ADJUSTMENT_KEY_DROPPED) {
-        ApplyAdjustmentBox(false);
+    if (message == WM_ADJUSTMENT_RECHECK) {
+        ApplyAdjustmentBox(false, true);
+        return 0;
+    }
+    if (message == WM_ENTRY_TYPED) {
+        TakeTypedEntry(static_cast<UINT>(wParam));
         return 0;
     }
     if (message == WM_SELECT_ENTRY_TEXT) {
@@ -358,12 +365,25 @@ std::string COrderEntryBasket::Text(UINT id) const
 
 void COrderEntryBasket::SetText(UINT id, const std::string& text)
 {
-    // The program's value in an entry box: the rows were given it, so a later refused entry goes back
-    // to them as they are now.
-    if (id == 1056 || id == 1411 || id == 1055 || id == 1059)
+    // On the interface thread a box tells its change at once, and the change is the window's own.
+    const bool here = UiThread::IsCurrent();
+    if (id == 1056 || id == 1411 || id == 1055 || id == 1059) {
+        // The program's value: the rows were given it, so a later refused entry goes back to them as
+        // they are now, and a trader's entry not yet taken is gone from the box.
         ForgetRowsBeforeTyping(id);
-    if (CWnd* w = GetDlgItem(static_cast<int>(id)); w && w->GetWindowText() != text)
+        if (here)
+            m_typedEntries.erase(std::remove(m_typedEntries.begin(), m_typedEntries.end(), id), m_typedEntries.end());
+    }
+    if (id == 1591 && here)
+        m_bAdjustmentKey = false;
+    if (CWnd* w = GetDlgItem(static_cast<int>(id)); w && w->GetWindowText() != text) {
+        const bool writing = m_bWritingBox;
+        if (here)
+            m_bWritingBox = true;
         w->SetWindowText(text);
+        if (here)
+            m_bWritingBox = writing;
+    }
 }
 
 void COrderEntryBasket::EnableControl(UINT id, bool enable)
@@ -413,38 +433,35 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
     case 1055:
     case 1059:
     case 1056:
-    case 1411: {
-        const bool price = id == 1055 || id == 1059;
-        if (!(digit || back || (price && ch == '.'))) {
+    case 1411:
+        if (!(digit || back || (id != 1056 && id != 1411 && ch == '.'))) {
             Beep();
-            // The box no longer shows what was typed: what its first keys gave the rows goes back.
-            edit.MarkTypingRefused();
-            RestoreRowsBeforeTyping(id);
+            // The key takes the selected text's place as a typed key would, but is not let in: the box
+            // is marked (by the filter's edit), so what is typed after it, over no selection now, never
+            // reads as a fresh entry ("-5" over a selected size is no 5). What its keys gave the rows
+            // goes back once the key is done.
+            int start = 0, end = 0;
+            edit.GetSel(start, end);
+            if (start != end) {
+                const bool writing = m_bWritingBox;
+                m_bWritingBox = true;
+                edit.ReplaceSel("");
+                m_bWritingBox = writing;
+            }
+            OnEntryBoxChange(id);
             return false;
         }
-        // Each key carries the text the box will show into the rows, read by the box's field; a text
-        // that lost a key, or one the field refuses, reaches no row.
-        if (edit.IsTypingRefused() || !edit.NumberField())
-            return true;
-        int start = 0, end = 0;
-        edit.GetSel(start, end);
-        const FIELD_READING reading = ReadNumberField(TextAfterKey(text, start, end, ch), false, *edit.NumberField());
-        KeepRowsBeforeTyping(id);
-        if (reading.Refused())
-            RestoreRowsBeforeTyping(id);
-        else
-            ApplyEntryReading(id, reading);
         return true;
-    }
     case 1591:
         if (!(digit || back || ch == '.' || ch == '-') || (ch == '-' && text.find('-') != std::string::npos) ||
             (ch == '.' && text.find('.') != std::string::npos)) {
             Beep();
             // Refused once the key is done and the box carries its mark.
             if (ch >= 0x20)
-                PostMessage(WM_ADJUSTMENT_KEY_DROPPED);
+                PostMessage(WM_ADJUSTMENT_RECHECK);
             return false;
         }
+        m_bAdjustmentKey = true;   // the change this key makes is the trader's typing
         return true;
     default:
         return true;

@@ -71,8 +71,12 @@ public:
     static constexpr UINT WM_BASKET_SYNC = WM_USER + 280;
     // Posted when an entry box takes the focus: its whole text is selected, so typing replaces it.
     static constexpr UINT WM_SELECT_ENTRY_TEXT = WM_USER + 281;
-    // Posted when the adjustment box dropped a typed key: its entry is refused as soon as the key is done.
-    static constexpr UINT WM_ADJUSTMENT_KEY_DROPPED = WM_USER + 282;
+    // Posted after the trader's key or edit in the adjustment box: once the key is done (and the box's
+    // dropped-key mark is what the key left), the box is read again.
+    static constexpr UINT WM_ADJUSTMENT_RECHECK = WM_USER + 282;
+    // Posted after the trader changed an entry box (wParam: its id): its entry goes to the rows once the
+    // key is done.
+    static constexpr UINT WM_ENTRY_TYPED = WM_USER + 283;
     static const GRID_COLUMN kColumns[basket::kColumnCount];
 
     COrderEntryBasket(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, bool newLayout = false);
@@ -289,6 +293,11 @@ private:
     void ApplyEntryReading(UINT id, const FIELD_READING& reading);
     // The box's own number to its column of the target rows; nothing when it is refused.
     void ApplyEntryBox(UINT id);
+    // A change of an entry box's text: the program's own writes are its business; the trader's (keys,
+    // Backspace, a paste) reach the rows once the key is done, or at once when a command needs them.
+    void OnEntryBoxChange(UINT id);
+    void TakeTypedEntry(UINT id);
+    void TakeTypedEntries();
     // The rows' cells of a box's column as the trader's typing into the box found them: kept at its
     // first key that reaches the rows, put back when the entry is refused, forgotten when the program
     // writes the box (it then shows what the rows were given) or Enter takes the entry.
@@ -323,7 +332,8 @@ private:
     void FinishSubmit(bool allSent);
 
     // ---- adjustment ----
-    void ApplyAdjustmentBox(bool fromPercent);
+    // `typed`: the change comes from a key the trader typed into the box.
+    void ApplyAdjustmentBox(bool fromPercent, bool typed = false);
     // The program's own value in the adjustment box (a step, a spin, "0").
     void WriteAdjustmentBox(const std::string& text);
     void ResetAdjustmentMemory(bool force, bool fromCell);
@@ -395,6 +405,12 @@ private:
     std::atomic<bool> m_bSyncPosted{false};
 
     CAdjustmentBoxState m_adjustBox;
+    // A key typed into the adjustment box passed its filter; its change notification has not come yet.
+    bool m_bAdjustmentKey = false;
+    // The window is writing a box itself (interface thread): its change is not the trader's.
+    bool m_bWritingBox = false;
+    // Entry boxes the trader changed whose entry has not reached the rows yet.
+    std::vector<UINT> m_typedEntries;
     // Under WindowLock(): per entry box, each row's (symbol, cell text) before the trader's typing.
     std::map<UINT, std::vector<std::pair<std::string, std::string>>> m_rowsBeforeTyping;
     std::string m_strLastAdded;

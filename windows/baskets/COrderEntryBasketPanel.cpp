@@ -250,6 +250,7 @@ void COrderEntryBasket::UpdateReserveBox(bool wantDefault)
 
 bool COrderEntryBasket::PanelNumberRefused()
 {
+    TakeTypedEntries();
     for (UINT id : {1056u, 1411u, 1055u, 1059u}) {
         CWnd* edit = GetDlgItem(static_cast<int>(id));
         if (!edit || !edit->IsWindowEnabled())
@@ -282,6 +283,7 @@ FIELD_READING COrderEntryBasket::EntryReading(UINT id) const { return CEdit::Rea
 
 bool COrderEntryBasket::EntryNumber(UINT id, double& value)
 {
+    TakeTypedEntries();
     const FIELD_READING reading = EntryReading(id);
     if (reading.Refused()) {
         RefuseEntryBox(id, reading);
@@ -313,7 +315,41 @@ void COrderEntryBasket::ApplyEntryReading(UINT id, const FIELD_READING& reading)
         ApplyEntryValue(column, empty ? std::string() : std::to_string(static_cast<long long>(reading.value)));
 }
 
-void COrderEntryBasket::ApplyEntryBox(UINT id) { ApplyEntryReading(id, EntryReading(id)); }
+void COrderEntryBasket::ApplyEntryBox(UINT id)
+{
+    TakeTypedEntries();
+    ApplyEntryReading(id, EntryReading(id));
+}
+
+void COrderEntryBasket::OnEntryBoxChange(UINT id)
+{
+    if (ColumnOfBox(id) < 0 || m_bWritingBox)
+        return;
+    // Taken once the key is done: only then does the box carry the mark the key left it with.
+    if (std::find(m_typedEntries.begin(), m_typedEntries.end(), id) == m_typedEntries.end())
+        m_typedEntries.push_back(id);
+    PostMessage(WM_ENTRY_TYPED, id, 0);
+}
+
+void COrderEntryBasket::TakeTypedEntry(UINT id)
+{
+    const auto it = std::find(m_typedEntries.begin(), m_typedEntries.end(), id);
+    if (it == m_typedEntries.end())
+        return;
+    m_typedEntries.erase(it);
+    const FIELD_READING reading = EntryReading(id);
+    KeepRowsBeforeTyping(id);
+    if (reading.Refused())
+        RestoreRowsBeforeTyping(id);
+    else
+        ApplyEntryReading(id, reading);
+}
+
+void COrderEntryBasket::TakeTypedEntries()
+{
+    while (!m_typedEntries.empty())
+        TakeTypedEntry(m_typedEntries.front());
+}
 
 void COrderEntryBasket::KeepRowsBeforeTyping(UINT id)
 {
@@ -505,6 +541,7 @@ void COrderEntryBasket::OnOK()
     std::string symbol = typed;
     for (char& c : symbol)
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    TakeTypedEntries();
     const UINT focus = FocusId();
     if (focus == 1056 || focus == 1411 || focus == 1055 || focus == 1059) {
         // Enter takes the entry the box holds, or refuses it on screen with the rows as they were.
@@ -958,9 +995,18 @@ void COrderEntryBasket::ReadPriceOptions()
     m_options = options;
 }
 
-void COrderEntryBasket::OnAdjustmentBoxChange() { ApplyAdjustmentBox(false); }
+void COrderEntryBasket::OnAdjustmentBoxChange()
+{
+    const bool typed = m_bAdjustmentKey;
+    m_bAdjustmentKey = false;
+    ApplyAdjustmentBox(false, typed);
+    // Read again once the key is done: a key typed over the whole text starts the entry afresh only
+    // after this change was told.
+    if (typed)
+        PostMessage(WM_ADJUSTMENT_RECHECK);
+}
 
-void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent)
+void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent, bool typed)
 {
     const CAdjustmentBoxState::Result result = m_adjustBox.OnText(Text(1591), EntryReading(1591));
     switch (result.action) {
@@ -983,7 +1029,10 @@ void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent)
         return;
     case CAdjustmentBoxState::Action::TakeBack:
         RecalcPrices(result.step, false, false, false);
-        ClearAdjustmentBox();
+        // A zero being typed ("0." on the way to "0.05") stays as typed, so that the keys after it
+        // carry on from it rather than from a "0" the box was reset to ("0.05" would become 5).
+        if (!typed)
+            ClearAdjustmentBox();
         return;
     case CAdjustmentBoxState::Action::Apply:
         break;
@@ -1003,6 +1052,7 @@ void COrderEntryBasket::ClearAdjustmentBox() { WriteAdjustmentBox("0"); }
 
 void COrderEntryBasket::WriteAdjustmentBox(const std::string& text)
 {
+    m_bAdjustmentKey = false;
     SetText(1591, text);
     m_adjustBox.Settle();
 }

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <thread>
 
 #include "platform/ui/CEdit.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
 #include "protocol/OrderRecords.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/common/SendToBasket.h"
@@ -150,6 +152,10 @@ TEST_F(BasketOrderEntryEndToEnd, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
     w->OnTypeChanged();
     ASSERT_EQ(Cell(w, "IBM", kColType), "Limit");
     SetText(w, 1055, "0");
+    // The box's entry reaches the row selected when it was made (events posted before this one ran).
+    auto flushed = std::make_shared<bool>(false);
+    UiThread::Post([flushed] { *flushed = true; });
+    ASSERT_TRUE(WaitFor([&] { return *flushed; }));
     w->Grid().SetItemText(1, w->GetColumnPosition(kColLimitPrice), "0");
     SelectRows(w, 1, 2);
     const size_t asked = m_answers.Asked().size();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
@@ -308,6 +309,176 @@ TEST_F(BasketOrderEntryTest, APanelNumberNoRowCanCarryIsRefusedOnScreenAndNothin
         SetText(w, r.id, before);
     }
     EXPECT_TRUE(m_facets.orders.Orders().empty());
+}
+
+// The wild texts typed key by key into Size, Reserve and Limit Price: what the first keys gave the row
+// goes back once the entry is refused (a key the box drops, or a text its field refuses); a key the
+// window takes as its command (",": "Reduce Size To Next 100") leaves the box and the rows with the
+// command's value. Either way Submit All refuses on screen and sends nothing.
+TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheEntryBoxesLeaveTheRowAsItWasAndSendNothing)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "BUY");
+    w->LoadRowIntoEntry(1);
+    SelectRows(w, 1, 1);
+    ASSERT_TRUE(Enabled(w, 1411) && Enabled(w, 1055)) << "a limit BUY takes a reserve and a limit price";
+    const struct {
+        UINT id;
+        int column;
+        const char* name;
+    } boxes[] = {{1056, kColSize, "Size"}, {1411, kColReserve, "Reserve"}, {1055, kColLimitPrice, "Limit Price"}};
+    for (const auto& box : boxes) {
+        auto* edit = dynamic_cast<CEdit*>(w->GetDlgItem(static_cast<int>(box.id)));
+        ASSERT_NE(edit, nullptr);
+        for (const std::string& typed : WildTexts()) {
+            SCOPED_TRACE(std::string(box.name) + " '" + typed + "'");
+            const std::string carried = Cell(w, "IBM", box.column);
+            edit->SetSel(0, -1);  // as the box's focus leaves it
+            TypeKeys(edit, typed);
+            ASSERT_TRUE(FlushPosted());
+            const FIELD_READING reading = edit->ReadNumber();
+            if (reading.Refused()) {
+                EXPECT_EQ(Cell(w, "IBM", box.column), carried) << "the box shows " << Text(w, box.id);
+            } else {
+                // Only a command's value is taken: what the box shows is what the rows were given.
+                EXPECT_EQ(typed, "1,000");
+                EXPECT_EQ(Cell(w, "IBM", box.column), box.id == 1055 ? PriceText(reading.value, 2)
+                                                                    : CountText(static_cast<int64_t>(reading.value)));
+            }
+            const size_t asked = m_answers.Asked().size();
+            w->OnSubmitAll();
+            ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "the refusal is on screen";
+            if (reading.Refused())
+                EXPECT_EQ(m_answers.Asked().back().text.rfind(std::string(box.name) + " must be a ", 0), 0u)
+                    << m_answers.Asked().back().text;
+            EXPECT_TRUE(m_facets.orders.Orders().empty());
+            w->LoadRowIntoEntry(1);  // the row's values in the boxes: the next entry starts afresh
+        }
+    }
+}
+
+// Size "1e39" and Enter: the box shows "139" with its dropped key, Enter refuses it on screen and the row
+// keeps its size, leaving the box and coming back does not take it either (Submit and Submit All refuse
+// it), and only the size typed whole afterwards reaches the row.
+TEST_F(BasketOrderEntryTest, EnterOnASizeThatLostAKeyRefusesItAndTheRowKeepsItsSize)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "BUY");
+    w->LoadRowIntoEntry(1);
+    SelectRows(w, 1, 1);
+    const std::string size = Cell(w, "IBM", kColSize);
+    ASSERT_TRUE(WaitUntil([&] { return w->IsActive(); }));
+    auto* edit = dynamic_cast<CEdit*>(w->GetDlgItem(1056));
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return CWnd::GetFocus() == edit; }));
+    edit->SetSel(0, -1);
+    TypeKeys(edit, "1e39");
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Text(w, 1056), "139");
+    EXPECT_EQ(Cell(w, "IBM", kColSize), size);
+    edit->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_EQ(m_answers.Asked().back().text, "Size must be a whole number from 0 to 100,000,000.");
+    EXPECT_EQ(Cell(w, "IBM", kColSize), size) << "the row never carries 1 share, nor 139";
+    // Away and back: the mark stays with the box.
+    w->GetDlgItem(1000)->SetFocus();
+    edit->SetFocus();
+    w->OnSubmit();
+    w->OnSubmitAll();
+    EXPECT_EQ(m_answers.Asked().size(), 3u);
+    EXPECT_TRUE(m_facets.orders.Orders().empty());
+    // Typed again whole: taken, and the row carries it (what Submit sends).
+    edit->SetSel(0, -1);
+    TypeKeys(edit, "300");
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "300");
+    edit->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    EXPECT_EQ(m_answers.Asked().size(), 3u) << "Enter takes it";
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "300");
+}
+
+// Whatever the trader does to a box, the rows get what it then shows: a key typed over its selected text
+// ("100" selected, "5" typed: 5 shares, not 1,005), Backspace, a paste.
+TEST_F(BasketOrderEntryTest, TheRowsGetWhatTheBoxShowsAfterEachEditOfTheTrader)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "BUY");
+    w->LoadRowIntoEntry(1);
+    SelectRows(w, 1, 1);
+    auto* edit = dynamic_cast<CEdit*>(w->GetDlgItem(1056));
+    SetText(w, 1056, "100");
+    edit->SetSel(0, -1);
+    TypeKeys(edit, "5");
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Text(w, 1056), "5");
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "5");
+    TypeKeys(edit, "00");
+    edit->SetSel(1, 1);   // the caret after the "5": Backspace takes the "5"
+    edit->DeliverKeyStroke(MakeKeyStroke(VK_BACK));
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Text(w, 1056), "00");
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "0");
+    edit->SetSel(0, -1);
+    edit->ReplaceSel("2500");   // pasted
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "2,500");
+}
+
+// The wild texts typed key by key into the price adjustment box: one refusal on screen for each, and the
+// rows' adjustment and prices are what they carried before it. "-5" is an adjustment the box takes, and
+// "0.05" typed key by key is 0.05 (the "0." on the way takes nothing back it had not given).
+TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAndTheRowsKeepTheirPrices)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "SELL");
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    SelectRows(w, 1, 1);
+    ASSERT_EQ(Cell(w, "IBM", kColLimitPrice), "10.00");
+    auto* box = dynamic_cast<CEdit*>(w->GetDlgItem(1591));
+    ASSERT_NE(box, nullptr);
+    for (const std::string& typed : WildTexts()) {
+        if (typed == "-5")
+            continue;
+        SCOPED_TRACE(typed);
+        SetText(w, 1591, "");   // emptied: the next entry is typed afresh
+        SetText(w, 1591, "0");
+        box->SetSel(0, -1);
+        const size_t asked = m_answers.Asked().size();
+        TypeKeys(box, typed);
+        ASSERT_TRUE(FlushPosted());
+        // One refusal for each entry: the sentence's "3" typed over the box's selected text starts one
+        // afresh ("300", taken as it is typed), which " IBM" refuses in its turn.
+        ASSERT_EQ(m_answers.Asked().size(), asked + (typed[0] == 'B' ? 2 : 1));
+        EXPECT_EQ(m_answers.Asked().back().text.rfind("Price Adjustment must be a number from ", 0), 0u)
+            << m_answers.Asked().back().text;
+        EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), "0");
+        EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.00");
+    }
+    EXPECT_TRUE(m_facets.orders.Orders().empty());
+    for (const auto& [typed, adjust, limit] : {std::tuple{"-5", "-5.00", "5.00"}, std::tuple{"0.05", "0.05", "10.05"}}) {
+        SCOPED_TRACE(typed);
+        SetText(w, 1591, "");
+        SetText(w, 1591, "0");
+        box->SetSel(0, -1);
+        const size_t asked = m_answers.Asked().size();
+        TypeKeys(box, typed);
+        ASSERT_TRUE(FlushPosted());
+        EXPECT_EQ(m_answers.Asked().size(), asked);
+        EXPECT_EQ(Text(w, 1591), typed);
+        EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), adjust);
+        EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), limit);
+    }
 }
 
 // Every step button adds the amount its caption shows to the box and so to the selected rows' prices,

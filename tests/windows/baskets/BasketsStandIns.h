@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/KeyStroke.h"
 #include "session/CBaseDlg.h"
 #include "session/SessionMessages.h"
 #include "session/SessionFacets.h"
@@ -44,6 +46,48 @@ namespace basketstest {
 inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 20000)
 {
     return UiThread::PumpUntil(done, milliseconds);
+}
+
+// Every event posted before this call has been handled (posted events keep their order).
+inline bool FlushPosted()
+{
+    auto done = std::make_shared<bool>(false);
+    UiThread::Post([done] { *done = true; });
+    return WaitUntil([done] { return *done; });
+}
+
+// The numbers traders type that no field may take as another number: each field takes it as the
+// typed-number rule reads it, or refuses it whole.
+inline const std::vector<std::string>& WildTexts()
+{
+    static const std::vector<std::string> texts = {"1e39",        "-5",    "inf", "abc", "0.0000001",
+                                                    "99999999999", "1,000", "Buy 300 IBM at 10.5 today"};
+    return texts;
+}
+
+// Types the text into the control key by key, as a trader does (capitals with Shift).
+inline void TypeKeys(CWnd* control, const std::string& text)
+{
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        UINT vk = 0;
+        if (std::isalpha(u))
+            vk = static_cast<UINT>(std::toupper(u));
+        else if (std::isdigit(u))
+            vk = static_cast<UINT>(c);
+        else if (c == '.')
+            vk = VK_OEM_PERIOD;
+        else if (c == '-')
+            vk = VK_OEM_MINUS;
+        else if (c == ',')
+            vk = VK_OEM_COMMA;
+        else if (c == ' ')
+            vk = VK_SPACE;
+        ASSERT_NE(vk, 0u) << "no key types '" << c << "'";
+        KeyStroke k = MakeKeyStroke(vk);
+        k.leftShift = std::isupper(u) != 0;
+        control->DeliverKeyStroke(k);
+    }
 }
 
 // Message boxes take the next scripted result (their first button when none is left), choosers the next

@@ -136,19 +136,5 @@ double TotalValue(const std::vector<VALUE_ROW>& rows)
     return total;
 }
 
-std::string TextAfterKey(const std::string& text, int selStart, int selEnd, unsigned ch)
-{
-    const int size = static_cast<int>(text.size());
-    const int start = std::clamp(std::min(selStart, selEnd), 0, size);
-    const int end = std::clamp(std::max(selStart, selEnd), 0, size);
-    const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    if (ch == 8) {
-        if (start != end)
-            return text.substr(0, at(start)) + text.substr(at(end));
-        return start == 0 ? text : text.substr(0, at(start - 1)) + text.substr(at(start));
-    }
-    return text.substr(0, at(start)) + static_cast<char>(ch) + text.substr(at(end));
-}
-
 }  // namespace basket
 

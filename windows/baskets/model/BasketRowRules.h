@@ -48,12 +48,6 @@ std::string DefaultRowSize(bool useBasketDefault, int64_t basketDefaultSize, int
 // "0", or with "Reserve Size" set the smaller of it and "Default lot size".
 std::string DefaultRowReserve(int64_t defaultLotSize, int64_t reserveSize);
 
-// What an entry box shows once the character `ch` (8: Backspace) typed into it lands, given its text
-// and selection [selStart, selEnd) before the key: the character replaces the selection; Backspace
-// removes the selection, or else the character before the caret. (A box whose text is all selected
-// when it takes the focus shows "5" after a typed "5", not its old text with "5" after it.)
-std::string TextAfterKey(const std::string& text, int selStart, int selEnd, unsigned ch);
-
 // Whether a panel value fits one row of a multi-row selection: a destination the row's symbol may use
 // (no SDOT for NASDAQ symbols), an order type and a duration its destination allows. Other columns
 // always fit.
