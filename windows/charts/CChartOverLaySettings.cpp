@@ -193,11 +193,24 @@ void CChartOverLaySettings::OnDefaults()
 
 void CChartOverLaySettings::OnOK()
 {
+    // The widths go to the chart as the trader typed them; an empty one leaves the chart's width as it
+    // is, and one the field does not take stops the OK with the field's refusal.
+    std::string widths[2];
+    CEdit* edits[2] = {&barWidthEdit, &lineWidthEdit};
+    for (int i = 0; i < 2; ++i) {
+        const FIELD_READING read = edits[i]->ReadNumber();
+        if (read.Refused()) {
+            MessageBox(read.refusal);
+            edits[i]->SetFocus();
+            return;
+        }
+        if (read.Taken())
+            widths[i] = std::to_string(static_cast<int>(read.value));
+    }
     const int background = backgroundList.GetCurSel();
     const long backCode = background >= 0 ? static_cast<long>(backgroundList.GetItemData(background)) : 0;
-    const std::string text = GetColorListText() + barWidthEdit.GetWindowText() + "," +
-                             lineWidthEdit.GetWindowText() + "," + std::to_string(backCode) + "," +
-                             std::to_string(static_cast<long>(foreColor)) + ",";
+    const std::string text = GetColorListText() + widths[0] + "," + widths[1] + "," + std::to_string(backCode) +
+                             "," + std::to_string(static_cast<long>(foreColor)) + ",";
     if (chart)
         chart->OnColorSettingsChanged(text);
     DestroyWindow();

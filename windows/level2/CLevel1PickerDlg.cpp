@@ -1,5 +1,6 @@
 #include "windows/level2/CLevel1PickerDlg.h"
 
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMessageMap.h"
@@ -39,7 +40,7 @@ CListBox* CLevel1PickerDlg::Selected() const { return dynamic_cast<CListBox*>(Ge
 void CLevel1PickerDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, kPerRow, m_nFieldsPerRow);
+    DDX_Number(dx, kPerRow, m_nFieldsPerRow);
 }
 
 BOOL CLevel1PickerDlg::OnInitDialog()

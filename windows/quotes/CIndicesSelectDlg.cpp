@@ -1,5 +1,6 @@
 #include "windows/quotes/CIndicesSelectDlg.h"
 
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CSpinButtonCtrl.h"
@@ -32,7 +33,7 @@ const CMessageMap* CIndicesSelectDlg::GetMessageMap() const
 void CIndicesSelectDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, kFields, m_nFieldsPerRow);
+    DDX_Number(dx, kFields, m_nFieldsPerRow);
 }
 
 BOOL CIndicesSelectDlg::OnInitDialog()
@@ -77,8 +78,10 @@ void CIndicesSelectDlg::OnDeltaposSpin(NMHDR* header, LRESULT* result)
 
 void CIndicesSelectDlg::OnApply()
 {
-    // A field that is not a number is refused with the library's prompt; the number read last applies.
-    UpdateData(TRUE);
+    // A field the trader typed into and that holds no number is refused with its own words and changes
+    // nothing: the number read before is not the one typed.
+    if (!UpdateData(TRUE))
+        return;
     if (m_nFieldsPerRow < 1 || m_nFieldsPerRow > 6) {
         MessageBox("Allowable Fields Per Row Between 1 and 6", std::string(), MB_OK);
         return;

@@ -1,7 +1,10 @@
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
+
+#include "platform/ui/CEdit.h"
 
 using chart::CChartIndicator;
 using chart::ParamType;
@@ -29,6 +32,17 @@ DialogTemplate BuildTemplate(UINT id, int kind)
         box.id = CIndicatorParamsDlg::kFirstBox + static_cast<UINT>(n - 1);
         box.rect = RECT{80, y, 80 + 80, y + 12};
         box.style = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+        // A number parameter's box is a number field: its reads take the typed number or refuse it.
+        switch (CChartIndicator::TypeOf(kind, n)) {
+            case ParamType::Short:
+                box.number = NUMBER_FIELD{label.text, NUMBER_RECORD::Int32, 0, -32768, 32767};
+                break;
+            case ParamType::Real:
+                box.number = NUMBER_FIELD{label.text, NUMBER_RECORD::Double, 6, -1000000000.0, 1000000000.0};
+                break;
+            case ParamType::Text:
+            case ParamType::None: break;
+        }
         t.controls.push_back(box);
     }
     const int y = 7 + count * 16 + 4;
@@ -79,26 +93,39 @@ BOOL CIndicatorParamsDlg::OnInitDialog()
 
 void CIndicatorParamsDlg::OnOK()
 {
-    for (int n = 1; n <= CChartIndicator::ParamCount(m_kind); ++n) {
-        const std::string text = GetDlgItemText(static_cast<int>(kFirstBox) + n - 1);
-        char* end = nullptr;
+    const int count = CChartIndicator::ParamCount(m_kind);
+    // Every number box is asked first: one the box refuses keeps the dialog open and changes nothing.
+    std::vector<FIELD_READING> reads(static_cast<std::size_t>(std::max(count, 0)));
+    for (int n = 1; n <= count; ++n) {
+        const ParamType type = CChartIndicator::TypeOf(m_kind, n);
+        if (type != ParamType::Short && type != ParamType::Real)
+            continue;
+        const int id = static_cast<int>(kFirstBox) + n - 1;
+        FIELD_READING& read = reads[static_cast<std::size_t>(n - 1)];
+        read = CEdit::ReadNumberIn(*this, id);
+        if (read.Refused()) {
+            MessageBox(read.refusal);
+            if (CWnd* box = GetDlgItem(id))
+                box->SetFocus();
+            return;
+        }
+    }
+    // An empty box leaves its parameter as it was.
+    for (int n = 1; n <= count; ++n) {
+        const FIELD_READING& read = reads[static_cast<std::size_t>(n - 1)];
         switch (CChartIndicator::TypeOf(m_kind, n)) {
             case ParamType::Text:
-                if (!text.empty())
+                if (const std::string text = GetDlgItemText(static_cast<int>(kFirstBox) + n - 1); !text.empty())
                     m_model.SetIndicatorText(m_key, n, text);
                 break;
-            case ParamType::Short: {
-                const long v = std::strtol(text.c_str(), &end, 10);
-                if (end != text.c_str() && *end == '\0')
-                    m_model.SetIndicatorShort(m_key, n, static_cast<int>(v));
+            case ParamType::Short:
+                if (read.Taken())
+                    m_model.SetIndicatorShort(m_key, n, static_cast<int>(read.value));
                 break;
-            }
-            case ParamType::Real: {
-                const double v = std::strtod(text.c_str(), &end);
-                if (end != text.c_str() && *end == '\0')
-                    m_model.SetIndicatorReal(m_key, n, v);
+            case ParamType::Real:
+                if (read.Taken())
+                    m_model.SetIndicatorReal(m_key, n, read.value);
                 break;
-            }
             case ParamType::None: break;
         }
     }

@@ -2,10 +2,15 @@
 // commands, recording what the control reports, the list's checks, the removals, the set-up text, and
 // re-creating the registry's indicators after a load.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/ui/chart/CIndicatorParamsDlg.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "tests/windows/charts/ChartFixture.h"
 #include "windows/charts/model/IndicatorTable.h"
@@ -146,6 +151,56 @@ TEST_F(ChartIndicators, AddsFromTheMenuAndRecordsWhatTheControlReports)
     w->OnIndicatorMenuItem(33065);
     EXPECT_EQ(w->Indicators().Find("SMA"), nullptr);
     EXPECT_EQ(c.GetSeriesPanel("SMA"), -1);
+}
+
+// A number parameter typed into the control's dialog is taken as typed or refused with the box's own
+// words; a refused OK adds nothing, and no parameter is set from a text nobody typed.
+TEST_F(ChartIndicators, ParameterBoxesTakeTheTypedNumberOrRefuseIt)
+{
+    CChart* w = Charted(40);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int command;
+        const char* key;
+        const char* text;
+        const char* range;  // empty: taken
+    };
+    const char* const kShort = " must be a whole number from -32,768 to 32,767.";
+    const char* const kReal = " must be a number from -1,000,000,000 to 1,000,000,000 with at most 6 decimals.";
+    const Case cases[] = {
+        {33178, "WMA", "99999999999", kShort}, {33178, "WMA", "1e39", kShort}, {33178, "WMA", "abc", kShort},
+        {33178, "WMA", "1.5", kShort},         {33178, "WMA", "inf", kShort},  {33074, "ParSAR", "inf", kReal},
+        {33074, "ParSAR", "1e39", kReal},      {33074, "ParSAR", "0.0000001", kReal},
+        {33178, "WMA", "9", ""},               {33074, "ParSAR", "0.03", ""},
+    };
+    for (const Case& k : cases) {
+        CDialog::SetModalHook([&](CDialog& d) {
+            auto* box = dynamic_cast<CEdit*>(d.GetDlgItem(CIndicatorParamsDlg::kFirstBox + 1));
+            ASSERT_NE(box, nullptr);
+            box->SetFocus();
+            box->SetWindowText("");
+            for (const char* c = k.text; *c; ++c)
+                box->DeliverKeyStroke(MakeKeyStroke(*c == '.'                                        ? VK_OEM_PERIOD
+                                                    : std::isalpha(static_cast<unsigned char>(*c)) ? UINT(std::toupper(*c))
+                                                                                                   : UINT(*c)));
+        });
+        const size_t boxes = MessageBoxes();
+        Add(w, k.command);
+        CDialog::SetModalHook(nullptr);
+        const IndParam* added = w->Indicators().Find(k.key);
+        if (*k.range) {
+            ASSERT_EQ(MessageBoxes(), boxes + 1) << k.key << " '" << k.text << "'";
+            const std::string said = answers.Asked().back().text;
+            EXPECT_NE(said.find(k.range), std::string::npos) << said;
+            EXPECT_EQ(added, nullptr) << k.key << " '" << k.text << "'";
+            continue;
+        }
+        ASSERT_NE(added, nullptr) << k.key << " '" << k.text << "'";
+        if (std::string(k.key) == "WMA")
+            EXPECT_EQ(added->intParams[1], 9);
+        else
+            EXPECT_DOUBLE_EQ(added->doubleParams[1], 0.03);
+    }
 }
 
 TEST_F(ChartIndicators, ChecksFollowEvents19And26)

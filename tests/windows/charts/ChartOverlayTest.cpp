@@ -1,8 +1,12 @@
 // Overlays in the chart window: loading aligned symbols, the mode switches, the colour scheme and
 // the two dialogs ("OverLay Settings", "Chart Settings").
 
+#include <cctype>
+
 #include "platform/core/chart/CChartModel.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/KeyStroke.h"
 #include "settings/ProfileSettings.h"
 #include "tests/windows/charts/ChartFixture.h"
 #include "windows/charts/CChartOverLaySettings.h"
@@ -356,6 +360,54 @@ TEST_F(ChartOverlayTest, ChartSettingsDialogListsSlotsRefusesBlackAndHandsBackTh
     EXPECT_EQ(dlg->ColorList().GetText(12), "$INDU");
     dlg->OnCancel();
     EXPECT_EQ(w->OverlayDialog(), nullptr);
+}
+
+// The widths go to the chart as the trader typed them. Typed key by key, a text the width field does not
+// take (or a pasted sentence) keeps the dialog open with the field's refusal and leaves the chart's
+// scheme as it was; an empty width keeps the chart's width; a typed width is the chart's.
+TEST_F(ChartOverlayTest, ChartSettingsWidthsAreTakenAsTypedOrRefusedOnScreen)
+{
+    CChart* w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    w->OnChartSettings();
+    CChartOverLaySettings* dlg = w->OverlayDialog();
+    ASSERT_NE(dlg, nullptr);
+    const std::string before = w->GetColorSettingsText();
+    const auto type = [](CEdit& edit, const std::string& text) {
+        edit.SetFocus();
+        edit.SetWindowText("");
+        if (text.find(' ') != std::string::npos) {
+            edit.ReplaceSel(text);
+            return;
+        }
+        for (char c : text)
+            edit.DeliverKeyStroke(MakeKeyStroke(std::isalpha(static_cast<unsigned char>(c))
+                                                    ? static_cast<UINT>(std::toupper(static_cast<unsigned char>(c)))
+                                                : c == '-' ? VK_OEM_MINUS
+                                                : c == ',' ? VK_OEM_COMMA
+                                                : c == '.' ? VK_OEM_PERIOD
+                                                           : static_cast<UINT>(c)));
+    };
+    for (CEdit* field : {&dlg->BarWidthField(), &dlg->LineWidthField()}) {
+        const std::string name = field == &dlg->BarWidthField() ? "Bar Width" : "Line Width";
+        for (const std::string text : {"1e39", "-5", "inf", "abc", "0.0000001", "99999999999", "1,000",
+                                       "Buy 100 at 12.50 please"}) {
+            CScriptedAnswerer answers;
+            type(*field, text);
+            dlg->OnOK();
+            ASSERT_EQ(w->OverlayDialog(), dlg) << name << " '" << text << "'";
+            ASSERT_EQ(answers.Asked().size(), 1u) << name << " '" << text << "'";
+            EXPECT_EQ(answers.Asked()[0].text, name + " must be a whole number from 0 to 100.") << text;
+            EXPECT_EQ(w->GetColorSettingsText(), before) << name << " '" << text << "'";
+        }
+        field->SetWindowText("5");
+    }
+    type(dlg->BarWidthField(), "7");
+    dlg->LineWidthField().SetWindowText("");
+    dlg->OnOK();
+    EXPECT_EQ(w->OverlayDialog(), nullptr);
+    EXPECT_EQ(w->BarWidth(), 7);
+    EXPECT_EQ(w->LineWidth(), 1);
 }
 
 }  // namespace

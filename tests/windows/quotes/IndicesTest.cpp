@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/KeyStroke.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/UiThread.h"
@@ -185,7 +188,7 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     spin(1);
     EXPECT_EQ(Items(d)[2], "SPX");
 
-    // 0 or 7 cells per row are refused; a non-number is refused and the opening number applies.
+    // 0 or 7 cells per row are refused; so is a box that holds no number, and nothing changes then.
     CScriptedAnswerer answers;
     for (const char* n : {"0", "7"}) {
         d->SetDlgItemText(1615, n);
@@ -200,8 +203,27 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     d->UpdateData(TRUE);
     d->SetDlgItemText(1615, "");
     d->OnApply();
-    ASSERT_GE(answers.Asked().size(), 3u);
-    EXPECT_EQ(answers.Asked()[2].text, "Enter an integer.");
+    ASSERT_EQ(answers.Asked().size(), 3u);
+    EXPECT_EQ(answers.Asked()[2].text, "Enter a number.");
+    ASSERT_EQ(w->SelectDialog(), d);
+    // Typed key by key, a text the digits-only box cuts short ("1e39" shows 139) is refused whole.
+    for (const std::string text : {"1e39", "-5", "1,000", "0.0000001"}) {
+        auto* box = dynamic_cast<CEdit*>(d->GetDlgItem(1615));
+        ASSERT_NE(box, nullptr);
+        box->SetFocus();
+        box->SetWindowText("");
+        for (char c : text)
+            box->DeliverKeyStroke(MakeKeyStroke(c == 'e' ? UINT('E') : c == '-' ? VK_OEM_MINUS : c == ',' ? VK_OEM_COMMA
+                                                : c == '.' ? VK_OEM_PERIOD : UINT(c)));
+        d->OnApply();
+        ASSERT_EQ(w->SelectDialog(), d) << text;
+        EXPECT_EQ(answers.Asked().back().text, "Indices/Row must be a whole number from 0 to 2,147,483,647.") << text;
+    }
+    EXPECT_EQ(w->GetFieldsPerRow(), 2);
+    EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$SPX"}));
+    d->SetDlgItemText(1615, "4");
+    d->OnApply();
+    EXPECT_EQ(w->GetFieldsPerRow(), 4);
     EXPECT_EQ(w->SelectDialog(), nullptr);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$SPX", "$INDU", "SPX"}));
 
