@@ -99,13 +99,13 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, 1493, m_cancelAllOnReset);
     DDX_Number(dx, 2026, m_preferenceTimeout);
     // The commission is kept as its text and read as a float per share where P&L is figured: the text is
-    // kept only once the field has taken it (an empty box is no commission). A refused box keeps its text
-    // and its mark: emptied, it would pass on the next OK as a commission the trader never typed.
-    if (dx->m_bSaveAndValidate) {
+    // kept when the box is empty or the field takes it. A box whose typed key the filter kept out keeps
+    // its text and its mark: emptied, it would pass on the next OK as a commission nobody typed.
+    if (dx->m_bSaveAndValidate && CEdit::TypingRefusedIn(*this, kCommission)) {
         dx->PrepareEditCtrl(kCommission);
-        if (const FIELD_READING read = CEdit::ReadNumberIn(*this, kCommission); read.Refused())
-            dx->FailWith(read.refusal);
+        dx->FailWith(CEdit::ReadNumberIn(*this, kCommission).refusal);
     }
+    CheckNumber(dx, kCommission);
     DDX_Text(dx, kCommission, m_commissionText);
     DDX_Check(dx, 2232, m_pnlLast);
     DDX_Check(dx, 2233, m_pnlBidAsk);
