@@ -104,8 +104,8 @@ void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
     SetDlgItemText(kAccountId, account);
     for (int f = 0; f < RL_FIELD_COUNT; ++f)
         SetDlgItemText(static_cast<int>(kFieldIds[f]), form.fields[static_cast<size_t>(f)]);
-    SetDlgItemText(kTotalSoftId, TraderLimitsTotal(form.fields[RL_SOFT_MULT], form.fields[RL_BALANCE]));
-    SetDlgItemText(kTotalHardId, TraderLimitsTotal(form.fields[RL_HARD_MULT], form.fields[RL_BALANCE]));
+    UpdateTotal(kFieldIds[RL_SOFT_MULT], kTotalSoftId);
+    UpdateTotal(kFieldIds[RL_HARD_MULT], kTotalHardId);
     CheckDlgButton(kExtendedHoursId, form.extendedHours ? 1 : 0);
     for (size_t i = 0; i < form.exchanges.size(); ++i)
         CheckDlgButton(static_cast<int>(kExchangeIds[i]), form.exchanges[i] ? 1 : 0);
@@ -143,7 +143,7 @@ TRADER_LIMITS_FORM CRiskTraderInfo::ReadForm() const
     TRADER_LIMITS_FORM form;
     for (int f = 0; f < RL_FIELD_COUNT; ++f) {
         form.fields[static_cast<size_t>(f)] = GetDlgItemText(static_cast<int>(kFieldIds[f]));
-        form.keyDropped[static_cast<size_t>(f)] = CEdit::TypingRefusedIn(*this, static_cast<int>(kFieldIds[f]));
+        form.numbers[static_cast<size_t>(f)] = CEdit::ReadNumberIn(*this, static_cast<int>(kFieldIds[f]));
     }
     const auto* allowTrade = dynamic_cast<const CComboBox*>(GetDlgItem(kAllowTradeId));
     const int item = allowTrade ? allowTrade->GetCurSel() : -1;
@@ -169,8 +169,8 @@ TRADER_LIMITS_FORM CRiskTraderInfo::ReadForm() const
 void CRiskTraderInfo::UpdateTotal(UINT multiplierId, UINT totalId)
 {
     SetDlgItemText(static_cast<int>(totalId),
-                   TraderLimitsTotal(GetDlgItemText(static_cast<int>(multiplierId)),
-                                     GetDlgItemText(static_cast<int>(kFieldIds[RL_BALANCE]))));
+                   TraderLimitsTotal(CEdit::ReadNumberIn(*this, static_cast<int>(multiplierId)),
+                                     CEdit::ReadNumberIn(*this, static_cast<int>(kFieldIds[RL_BALANCE]))));
 }
 
 void CRiskTraderInfo::OnUpdateBalance()
@@ -259,10 +259,10 @@ void CRiskTraderInfo::OnOK()
     if (refused < RL_FIELD_COUNT) {
         const int id = static_cast<int>(kFieldIds[refused]);
         MessageBox(refusal, "Trader Information", MB_OK | MB_ICONSTOP);
+        // The text stays, selected, with its mark: emptied, the next Apply would send 0 for it.
         if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) {
-            edit->SetWindowText("");
-            edit->ClearTypingRefused();
             GotoDlgCtrl(edit);
+            edit->SetSel(0, -1);
         }
         return;
     }

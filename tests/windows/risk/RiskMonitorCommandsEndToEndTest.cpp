@@ -3,6 +3,7 @@
 // greying of the menu, the report link handed to the shell and the default settings in the profile.
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/scanners/WildNumberTyping.h"
 
 #include <cstring>
 #include <ctime>
@@ -467,4 +468,42 @@ TEST_F(RiskMonitorCommands, DefaultSettingsAreStoredOnceAndLoadedBack)
     EXPECT_TRUE(w->IsGrouped());
     EXPECT_EQ(w->TraderGrid().GetDefCellHeight(), 22);
     EXPECT_EQ(w->GetSettings()->font.lfHeight, -12);
+}
+
+// Each limit typed with a text its field does not take, key by key: Apply sends nothing and shows the
+// field's refusal, and pressed again it refuses again (the box keeps what was typed, never emptied into
+// a 0 that would go out).
+TEST_F(RiskMonitorCommands, TraderInformationSendsNoLimitNobodyTyped)
+{
+    CRiskMonitorDlg* w = OpenWith({Trader(101, "A", "ann", "ACC101")});
+    ASSERT_NE(w, nullptr);
+    CMsgRisk risk;
+    risk.userId = 101;
+    risk.balance = 1000;
+    risk.canTrade = 1;
+    m_client->OnServerMessage(&risk, CONNECTION_ORDER);
+    ASSERT_TRUE(WaitFor([&] { return Row(w, 101) > 0; }));
+    Select(w, Row(w, 101));
+    w->OnTraderInformation();
+    CRiskTraderInfo* info = w->TraderInfoSlot();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return info->GetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE]) == "1000.00"; }));
+    CScriptedAnswerer answers;
+    for (UINT id : CRiskTraderInfo::kFieldIds)
+        for (const char* typed : wildtyping::kWildTexts) {
+            SCOPED_TRACE(std::to_string(id) + " typed " + typed);
+            const std::string shown = info->GetDlgItemText(static_cast<int>(id));
+            wildtyping::TypeAfresh(info, static_cast<int>(id), typed);
+            if (wildtyping::TakenAsTyped(info, static_cast<int>(id), typed).Taken()) {
+                info->SetDlgItemText(static_cast<int>(id), shown);   // a number typed: the model's tables
+                continue;
+            }
+            for (int press = 0; press < 2; ++press) {
+                info->OnOK();
+                EXPECT_EQ(w->TraderInfoSlot(), info) << "press " << press;
+                EXPECT_TRUE(wildtyping::LastBoxRefuses(answers, info, static_cast<int>(id))) << "press " << press;
+            }
+            info->SetDlgItemText(static_cast<int>(id), shown);
+        }
+    EXPECT_TRUE(Sent(M_RISK).empty());
 }

@@ -2,15 +2,11 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-constexpr const char* kNames[RL_FIELD_COUNT] = {
-    "Short Rule Mult", "Balance", "Soft Multiplier", "Hard Multiplier", "Max Gross Loss", "Max Number Positions",
-    "Max Position Size", "Max Order Size", "Max Open Orders", "Max Stock Price", "Min Stock Price",
-};
 
 constexpr const char* kPrefixes[RL_FIELD_COUNT] = {
     "'Short Rule Mult' changed from ",      "'Balance' changed from ",
@@ -42,11 +38,27 @@ std::string TwoDecimals(double value)
     return text;
 }
 
-// A figure as its field takes it; 0 when empty or not taken (a refused form is never sent).
-double ReadFigure(const std::string& text, int field)
+// A figure as its field took it; 0 when empty or not taken (a refused form is never sent).
+double Figure(const FIELD_READING& number) { return number.Taken() ? number.value : 0; }
+
+// The number a figure shows, as the record's value printed by RiskLimitText stands for it.
+double ShownFigure(const CMsgRisk& r, int field)
 {
-    const TYPED_NUMBER typed = ReadTypedNumber(text, TraderLimitField(field));
-    return typed.Taken() ? typed.value : 0;
+    const auto cents = [](double value) { return std::round(value * 100) / 100; };
+    switch (field) {
+    case RL_SHORT_MULT: return Whole(r.shortMultiplier);
+    case RL_BALANCE: return cents(r.balance);
+    case RL_SOFT_MULT: return Whole(r.softMultiplier);
+    case RL_HARD_MULT: return Whole(r.hardMultiplier);
+    case RL_MAX_GROSS_LOSS: return cents(r.maxGrossLoss);
+    case RL_MAX_POSITIONS: return r.maxPositions;
+    case RL_MAX_POSITION_SIZE: return r.maxPositionSize;
+    case RL_MAX_ORDER_SIZE: return r.maxOrderSize;
+    case RL_MAX_OPEN_ORDERS: return r.maxOpenOrders;
+    case RL_MAX_PRICE: return static_cast<float>(cents(r.maxStockPrice));
+    case RL_MIN_PRICE: return static_cast<float>(cents(r.minStockPrice));
+    default: return 0;
+    }
 }
 
 std::string Trimmed(const std::string& text)
@@ -80,9 +92,9 @@ const char* CanTradeText(int32_t value) { return value == 0 ? "Disable" : value 
 
 bool StartsWithDoNotTrade(const std::string& text) { return text.compare(0, 2, "*,") == 0; }
 
-void StoreField(CMsgRisk& m, int field, const std::string& text)
+void StoreField(CMsgRisk& m, int field, const FIELD_READING& number)
 {
-    const double value = ReadFigure(text, field);
+    const double value = Figure(number);
     switch (field) {
     case RL_SHORT_MULT: m.shortMultiplier = static_cast<float>(value); break;
     case RL_BALANCE: m.balance = value; break;
@@ -101,28 +113,12 @@ void StoreField(CMsgRisk& m, int field, const std::string& text)
 
 }  // namespace
 
-NUMBER_FIELD TraderLimitField(int field)
-{
-    const std::string name = field >= 0 && field < RL_FIELD_COUNT ? kNames[field] : "";
-    switch (field) {
-    case RL_SHORT_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Float, 2, 0, 1000000};
-    case RL_SOFT_MULT:
-    case RL_HARD_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Double, 2, 0, 1000000};
-    case RL_BALANCE:
-    case RL_MAX_GROSS_LOSS: return MoneyField(name);
-    case RL_MAX_PRICE:
-    case RL_MIN_PRICE: return PriceField(name);
-    default: return NUMBER_FIELD{name, NUMBER_RECORD::Int32, 0, 0, 2147483647.0};
-    }
-}
-
 int RefusedTraderLimit(const TRADER_LIMITS_FORM& form, std::string& refusal)
 {
     for (int f = 0; f < RL_FIELD_COUNT; ++f) {
-        const auto i = static_cast<size_t>(f);
-        const NUMBER_FIELD field = TraderLimitField(f);
-        if (form.keyDropped[i] || ReadTypedNumber(form.fields[i], field).Refused()) {
-            refusal = TypedNumberRefusal(field, form.keyDropped[i] ? std::string() : form.fields[i]);
+        const FIELD_READING& number = form.numbers[static_cast<size_t>(f)];
+        if (number.Refused()) {
+            refusal = number.refusal;
             return f;
         }
     }
@@ -150,8 +146,12 @@ std::string RiskLimitText(const CMsgRisk& r, int field)
 TRADER_LIMITS_FORM TraderLimitsForm(const CMsgRisk& record)
 {
     TRADER_LIMITS_FORM form;
-    for (int f = 0; f < RL_FIELD_COUNT; ++f)
-        form.fields[static_cast<size_t>(f)] = RiskLimitText(record, f);
+    for (int f = 0; f < RL_FIELD_COUNT; ++f) {
+        const auto i = static_cast<size_t>(f);
+        form.fields[i] = RiskLimitText(record, f);
+        form.numbers[i].status = TYPED_STATUS::Taken;
+        form.numbers[i].value = ShownFigure(record, f);
+    }
     form.allowTradeItem = AllowTradeItemOf(record.canTrade);
     form.extendedHours = record.extendedHours != 0;
     const std::string exchanges(FieldText(record.excludedExchanges));
@@ -175,9 +175,9 @@ TRADER_LIMITS_FORM TraderLimitsForm(const CMsgRisk& record)
     return form;
 }
 
-std::string TraderLimitsTotal(const std::string& multiplier, const std::string& balance)
+std::string TraderLimitsTotal(const FIELD_READING& multiplier, const FIELD_READING& balance)
 {
-    return TwoDecimals(ReadFigure(multiplier, RL_SOFT_MULT) * ReadFigure(balance, RL_BALANCE));
+    return TwoDecimals(Figure(multiplier) * Figure(balance));
 }
 
 int AllowTradeItemOf(int32_t canTrade)
@@ -217,7 +217,7 @@ bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& for
 
     for (int f = 0; f < RL_FIELD_COUNT; ++f) {
         const std::string& typed = form.fields[static_cast<size_t>(f)];
-        StoreField(out, f, typed);
+        StoreField(out, f, form.numbers[static_cast<size_t>(f)]);
         const std::string from = Trimmed(RiskLimitText(old, f));
         const std::string to = Trimmed(typed);
         if (!EqualsNoCase(from, to)) {

@@ -38,8 +38,8 @@ constexpr size_t kMaxFilterSymbols = 12;
 constexpr size_t kMaxStockFilterText = 99;
 
 struct TRADER_LIMITS_FORM {
-    std::array<std::string, RL_FIELD_COUNT> fields;  // the edits' texts
-    std::array<bool, RL_FIELD_COUNT> keyDropped{};   // the edit dropped a typed key: not what was typed
+    std::array<std::string, RL_FIELD_COUNT> fields;     // the edits' texts, as the change lines quote them
+    std::array<FIELD_READING, RL_FIELD_COUNT> numbers;  // the edits' answers: what goes out
     int allowTradeItem = -1;                         // index into kAllowTradeItems; -1 nothing selected
     bool extendedHours = true;
     std::array<bool, 4> exchanges{};                 // checked: not allowed
@@ -50,16 +50,13 @@ struct TRADER_LIMITS_FORM {
 // A field of the record as the dialog shows it: whole numbers "%d" (the three multipliers cut to
 // whole numbers), money and prices "%.2f".
 std::string RiskLimitText(const CMsgRisk& record, int field);
-// The field a figure is typed into, named as the dialog's change lines name it: the multipliers 0 to
-// 1,000,000 with 2 decimals, the balance and the gross loss money, the counts whole, the prices prices.
-NUMBER_FIELD TraderLimitField(int field);
-// The first figure of the form that its field cannot take as typed (RL_FIELD_COUNT: none), with the
-// refusal to show. An empty edit is 0.
+// The first figure of the form that its field refused (RL_FIELD_COUNT: none), with the refusal to
+// show. An empty edit is 0.
 int RefusedTraderLimit(const TRADER_LIMITS_FORM& form, std::string& refusal);
-// Everything the dialog shows of a record.
+// Everything the dialog shows of a record, each figure with the number its text stands for.
 TRADER_LIMITS_FORM TraderLimitsForm(const CMsgRisk& record);
-// multiplier x balance, both texts read under their fields' rule (0 when not taken), "%.2f".
-std::string TraderLimitsTotal(const std::string& multiplier, const std::string& balance);
+// multiplier x balance as their fields answered (0 when not taken), "%.2f".
+std::string TraderLimitsTotal(const FIELD_READING& multiplier, const FIELD_READING& balance);
 // Allow Trade item of a CanTrade value (-1: none, as for a closed trader) and back.
 int AllowTradeItemOf(int32_t canTrade);
 int32_t CanTradeOfItem(int item);
@@ -68,8 +65,8 @@ int32_t CanTradeOfItem(int item);
 std::string StockFilterText(bool doNotTrade, const std::vector<std::string>& symbols);
 
 // Builds the record to send into out and the change lines into changes (appended); true when a field
-// differs from the old record. The figures are read under their fields' rule: a form with a refused
-// figure (RefusedTraderLimit) is never built. A form with no Allow Trade item keeps the old value and writes no line.
+// differs from the old record. The figures are the fields' numbers: a form with a refused figure
+// (RefusedTraderLimit) is never built. A form with no Allow Trade item keeps the old value and writes no line.
 bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& form, int32_t traderId,
                               int32_t currentTraderId, CMsgRisk& out, std::string& changes);
 

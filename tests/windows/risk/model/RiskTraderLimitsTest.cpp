@@ -34,6 +34,33 @@ CMsgRisk Stored()
     return r;
 }
 
+// The dialog's figures as its template describes them.
+NUMBER_FIELD LimitField(int field)
+{
+    const char* const names[RL_FIELD_COUNT] = {
+        "Short Rule Mult", "Balance",           "Soft Multiplier", "Hard Multiplier", "Max Gross Loss",
+        "Max Number Positions", "Max Position Size", "Max Order Size", "Max Open Orders", "Max Stock Price",
+        "Min Stock Price"};
+    const std::string name = names[field];
+    switch (field) {
+    case RL_SHORT_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Float, 2, 0, 1000000};
+    case RL_SOFT_MULT:
+    case RL_HARD_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Double, 2, 0, 1000000};
+    case RL_BALANCE:
+    case RL_MAX_GROSS_LOSS: return MoneyField(name);
+    case RL_MAX_PRICE:
+    case RL_MIN_PRICE: return PriceField(name);
+    default: return NUMBER_FIELD{name, NUMBER_RECORD::Int32, 0, 0, 2147483647.0};
+    }
+}
+
+// A figure typed into the form: its text and its field's answer (`dropped`: a typed key never showed).
+void Type(TRADER_LIMITS_FORM& form, int field, const std::string& text, bool dropped = false)
+{
+    form.fields[static_cast<size_t>(field)] = text;
+    form.numbers[static_cast<size_t>(field)] = ReadNumberField(text, dropped, LimitField(field));
+}
+
 }  // namespace
 
 TEST(RiskTraderLimits, TheFormShowsTheRecord)
@@ -50,9 +77,13 @@ TEST(RiskTraderLimits, TheFormShowsTheRecord)
     EXPECT_EQ(form.exchanges, (std::array<bool, 4>{false, true, false, true}));
     EXPECT_TRUE(form.doNotTrade);
     EXPECT_EQ(form.symbols, (std::vector<std::string>{"IBM", "MSFT"}));
-    EXPECT_EQ(TraderLimitsTotal(form.fields[RL_SOFT_MULT], form.fields[RL_BALANCE]), "1000.00");
-    EXPECT_EQ(TraderLimitsTotal("2", "1000.5"), "2001.00");
-    EXPECT_EQ(TraderLimitsTotal("x", "1000"), "0.00");
+    EXPECT_EQ(TraderLimitsTotal(form.numbers[RL_SOFT_MULT], form.numbers[RL_BALANCE]), "1000.00");
+    TRADER_LIMITS_FORM typed = form;
+    Type(typed, RL_SOFT_MULT, "2");
+    Type(typed, RL_BALANCE, "1000.5");
+    EXPECT_EQ(TraderLimitsTotal(typed.numbers[RL_SOFT_MULT], typed.numbers[RL_BALANCE]), "2001.00");
+    Type(typed, RL_SOFT_MULT, "x");
+    EXPECT_EQ(TraderLimitsTotal(typed.numbers[RL_SOFT_MULT], typed.numbers[RL_BALANCE]), "0.00");
 
     SetField(r.stockFilter, "AA,BB");
     const TRADER_LIMITS_FORM only = TraderLimitsForm(r);
@@ -83,21 +114,21 @@ TEST(RiskTraderLimits, ApplyBuildsTheRecordAndTheChangeLines)
              EXPECT_EQ(double{m.balance}, 1000.0);
              EXPECT_EQ(m.canTrade, 1);
          }},
-        {"balance 2000", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = "2000"; },
+        {"balance 2000", nullptr, [](TRADER_LIMITS_FORM& f) { Type(f, RL_BALANCE, "2000"); },
          "'Balance' changed from \"1000.00\" to \"2000\"\n",
          [](const CMsgRisk& m) {
              EXPECT_EQ(double{m.balance}, 2000.0);
              EXPECT_EQ(double{m.maxGrossLoss}, 500.0);
              EXPECT_EQ(m.maxOrderSize, 1000);
          }},
-        {"balance retyped as 1000", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = "1000"; },
+        {"balance retyped as 1000", nullptr, [](TRADER_LIMITS_FORM& f) { Type(f, RL_BALANCE, "1000"); },
          "'Balance' changed from \"1000.00\" to \"1000\"\n", [](const CMsgRisk& m) { EXPECT_EQ(double{m.balance}, 1000.0); }},
-        {"balance retyped with blanks", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = " 1000.00 "; }, "",
+        {"balance retyped with blanks", nullptr, [](TRADER_LIMITS_FORM& f) { Type(f, RL_BALANCE, " 1000.00 "); }, "",
          nullptr},
-        {"max stock price 12.75", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_MAX_PRICE] = "12.75"; },
+        {"max stock price 12.75", nullptr, [](TRADER_LIMITS_FORM& f) { Type(f, RL_MAX_PRICE, "12.75"); },
          "'Max Stock Price' changed from \"1000.00\" to \"12.75\"\n",
          [](const CMsgRisk& m) { EXPECT_FLOAT_EQ(m.maxStockPrice, 12.75f); }},
-        {"not a number", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_MAX_POSITIONS] = "abc"; },
+        {"not a number", nullptr, [](TRADER_LIMITS_FORM& f) { Type(f, RL_MAX_POSITIONS, "abc"); },
          "'Max Number Positions' changed from \"10\" to \"abc\"\n",
          [](const CMsgRisk& m) { EXPECT_EQ(m.maxPositions, 0); }},
         {"enable test to enable", nullptr, [](TRADER_LIMITS_FORM& f) { f.allowTradeItem = 1; },
@@ -203,11 +234,11 @@ TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
         {"-5", {false, true, false, false}, -5},
     };
     for (int f = 0; f < RL_FIELD_COUNT; ++f) {
-        const std::string name = TraderLimitField(f).name;
+        const std::string name = LimitField(f).name;
         for (const auto& t : texts) {
             SCOPED_TRACE(name + " typed " + t.text);
             TRADER_LIMITS_FORM form = TraderLimitsForm(Stored());
-            form.fields[static_cast<size_t>(f)] = t.text;
+            Type(form, f, t.text);
             std::string refusal;
             const int refused = RefusedTraderLimit(form, refusal);
             if (!t.taken[kinds[f]]) {
@@ -226,10 +257,10 @@ TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
             EXPECT_EQ(sent[f], t.value);
         }
         TRADER_LIMITS_FORM form = TraderLimitsForm(Stored());
-        form.keyDropped[static_cast<size_t>(f)] = true;
+        Type(form, f, form.fields[static_cast<size_t>(f)], true);
         std::string refusal;
         EXPECT_EQ(RefusedTraderLimit(form, refusal), f) << name << ": a dropped key refuses the shown text";
-        EXPECT_EQ(refusal, TypedNumberRefusal(TraderLimitField(f))) << "names no text nobody typed";
+        EXPECT_EQ(refusal, TypedNumberRefusal(LimitField(f))) << "names no text nobody typed";
     }
     std::string none;
     EXPECT_EQ(RefusedTraderLimit(TraderLimitsForm(Stored()), none), RL_FIELD_COUNT) << "the record as shown: " << none;
