@@ -1,6 +1,7 @@
 #include "windows/baskets/CBasketInfoDlg.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <strings.h>
@@ -46,6 +47,20 @@ std::string Upper(std::string text)
     return text;
 }
 
+// A number taken from a field (at most 9 decimals), written without grouping or trailing zeros.
+std::string PlainNumberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9f", value);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.')
+            out.pop_back();
+    }
+    return out;
+}
+
 SYSTEMTIME ToSystemTime(const BASKET_TIME& t)
 {
     SYSTEMTIME s;
@@ -88,28 +103,27 @@ const CMessageMap* CBasketInfoDlg::GetMessageMap() const
 
 bool CBasketInfoDlg::TakeHeaderNumbers()
 {
-    // The ratio and the DRM figures go into the basket and its file: each is refused whole when its
-    // field cannot take it as typed. An empty box is 0, as the file has it.
+    // The ratio and the DRM figures go into the basket and its file: each field answers with its number
+    // or its refusal. An empty box is 0, as the file has it.
     const struct {
         int id;
-        NUMBER_FIELD field;
         bool used;
-    } fields[] = {{kRatio, NUMBER_FIELD{"Ratio", NUMBER_RECORD::Double, 10, 0, 1000000}, true},
-                  {kBase, PriceField("DRM Base"), m_bDRMCheck != 0},
-                  {kAbpmv, NUMBER_FIELD{"ABPMV", NUMBER_RECORD::Int32, 0, 0, 2147483647.0}, true}};
+    } fields[] = {{kRatio, true}, {kBase, m_bDRMCheck != 0}, {kAbpmv, true}};
     double values[3] = {};
     for (size_t i = 0; i < 3; ++i) {
         if (!fields[i].used)
             continue;
-        const std::string text = GetDlgItemText(fields[i].id);
-        const bool dropped = CEdit::TypingRefusedIn(*this, fields[i].id);
-        const TYPED_NUMBER typed = ReadTypedNumber(text, fields[i].field);
-        if (dropped || typed.Refused()) {
-            ShowError(TypedNumberRefusal(fields[i].field, dropped ? std::string() : text), kInfoCaption);
+        const FIELD_READING reading = CEdit::ReadNumberIn(*this, fields[i].id);
+        if (reading.Refused()) {
+            ShowError(reading.refusal, kInfoCaption);
             GotoDlgCtrl(GetDlgItem(fields[i].id));
             return false;
         }
-        values[i] = typed.Taken() ? typed.value : 0;
+        values[i] = reading.Taken() ? reading.value : 0;
+        // The file keeps the ratio as text and reads it back as a plain number: the number taken is
+        // written plainly ("1,000" or "3/4" would read back as another number).
+        if (fields[i].id == kRatio)
+            m_strRatioTaken = reading.Taken() ? PlainNumberText(reading.value) : std::string();
     }
     m_dRatioValue = values[0];
     m_fBaseValue = static_cast<float>(values[1]);
@@ -251,14 +265,13 @@ void CBasketInfoDlg::OnAdd()
         held = m_pBasket->m_mapSymbols.size();
         exists = m_pBasket->m_mapSymbols.count(ticker) != 0;
     }
-    const NUMBER_FIELD sharesField = SharesField("Shares");
-    const TYPED_NUMBER typedShares = ReadTypedNumber(m_strSharesText, sharesField);
-    if (CEdit::TypingRefusedIn(*this, kShares)) {
-        SetDlgItemText(kShares, "");
-        return ShowError(TypedNumberRefusal(sharesField), kInfoCaption);
+    const FIELD_READING typedShares = CEdit::ReadNumberIn(*this, kShares);
+    if (typedShares.Refused()) {
+        // A box that lost a typed key is emptied, so that the shares are typed afresh.
+        if (CEdit::TypingRefusedIn(*this, kShares))
+            SetDlgItemText(kShares, "");
+        return ShowError(typedShares.refusal, kInfoCaption);
     }
-    if (typedShares.status == TYPED_STATUS::Refused)
-        return ShowError(TypedNumberRefusal(sharesField, m_strSharesText), kInfoCaption);
     const double shares = typedShares.Taken() ? typedShares.value : 0;
     const uint32_t maxShares = SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.maxShares : 0;
@@ -381,7 +394,7 @@ void CBasketInfoDlg::ApplyHeader(CBasket& basket)
     std::lock_guard hold(BasketStoreLock());
     basket.m_strName = m_strNameText;
     basket.m_strFilePath = path;
-    basket.m_strRatio = m_strRatioText;
+    basket.m_strRatio = m_strRatioTaken;
     basket.m_dRatio = m_dRatioValue;
     basket.m_strIndex = m_strIndexText;
     basket.m_bDRM = m_bDRMCheck;

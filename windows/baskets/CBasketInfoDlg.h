@@ -82,6 +82,8 @@ private:
     double m_dRatioValue = 1.0;
     float m_fBaseValue = 0;
     std::string m_strBaseText, m_strIndexText, m_strRatioText, m_strNameText, m_strTickerText, m_strSharesText;
+    // The ratio as the basket file keeps it: the Ratio field's number written plainly (empty when empty).
+    std::string m_strRatioTaken;
     int m_nMode;
     CBasket* m_pBasket;
     std::unique_ptr<CBasket> m_newBasket;

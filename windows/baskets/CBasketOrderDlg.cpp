@@ -420,29 +420,25 @@ BOOL CBasketOrderDlg::SendOrder()
         form.methodSelected = true;
         form.methodText = methods->GetLBText(methods->GetCurSel());
     }
-    form.quantityText = Text(kQuantity);
     if (const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         form.maxBaskets = s->layout.maxBaskets;
         form.orderConfirms = s->layout.orderConfirms;
     }
-    // The price adjustment goes onto every order's price, and the quantity makes the orders: each is
-    // refused whole when its field cannot take it as typed. What passed is what the send uses.
+    // The price adjustment goes onto every order's price, and the quantity makes the orders: each field
+    // answers with its number or its refusal (a text it cannot take as typed, or one that lost a typed
+    // key). What passed is what the send uses.
     double adjustment = 0;
-    for (const auto& [id, field] : {std::pair{kPriceAdjust, SignedPriceField("Price Adj")},
-                                    std::pair{kQuantity, SharesField("Quantity")}}) {
-        const std::string text = Text(id);
-        const bool dropped = CEdit::TypingRefusedIn(*this, id);
-        const TYPED_NUMBER typed = ReadTypedNumber(text, field);
-        if (dropped || typed.Refused()) {
-            const std::string refusal = TypedNumberRefusal(field, dropped ? std::string() : text);
-            Log(refusal);
-            ShowStop(refusal);
+    for (const int id : {kPriceAdjust, kQuantity}) {
+        const FIELD_READING reading = CEdit::ReadNumberIn(*this, id);
+        if (reading.Refused()) {
+            Log(reading.refusal);
+            ShowStop(reading.refusal);
             return FALSE;
         }
-        if (id == kPriceAdjust && typed.Taken())
-            adjustment = typed.value;
-        if (id == kQuantity && typed.Taken())   // "1,000" is a thousand, not the 1 its first digits read
-            form.quantityText = std::to_string(static_cast<long long>(typed.value));
+        if (id == kPriceAdjust && reading.Taken())
+            adjustment = reading.value;
+        if (id == kQuantity && reading.Taken())   // "1,000" is a thousand, not the 1 its first digits read
+            form.quantity = static_cast<int64_t>(reading.value);
     }
     CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {

@@ -1,5 +1,7 @@
 #include "windows/baskets/CDispersionSettings.h"
 
+#include "platform/ui/CEdit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -148,7 +150,7 @@ void CDispersionSettings::OnAdd()
 {
     Dispersion row;
     std::string fault;
-    if (!ReadDispersionRow(GetDlgItemText(kStart), GetDlgItemText(kEnd), GetDlgItemText(kPercent),
+    if (!ReadDispersionRow(GetDlgItemText(kStart), GetDlgItemText(kEnd), CEdit::ReadNumberIn(*this, kPercent),
                            m_rows.TotalPercentage(), row, &fault)) {
         AfxMessageBox(fault, MB_OK);
         return;

@@ -63,7 +63,7 @@ TEST_F(BasketEditor, AddRefusesInOrderWithItsTexts)
     EXPECT_EQ(m_answers.Messages(), (std::vector<std::string>{
                                         "Basket Information: Please enter a valid ticker.",
                                         "Basket Information: Please enter a valid number of shares.",
-                                        "Basket Information: Please enter a valid number of shares.",
+                                        "Basket Information: Shares must be a whole number from 0 to 100,000,000.",
                                         "Basket Information: Number of shares can not exceed 100.",
                                         "Basket Information: This ticker already exists.\n\nPlease enter another ticker.",
                                     }));
@@ -212,10 +212,11 @@ TEST_F(BasketEditor, HeaderNumbersAreSavedAsTypedOrRefused)
         const char* refused;   // the field named; nullptr: taken
     } cases[] = {
         {CBasketInfoDlg::kRatio, "99999999999", "Ratio"},     {CBasketInfoDlg::kRatio, "1e39", "Ratio"},
-        {CBasketInfoDlg::kRatio, "inf", "Ratio"},             {CBasketInfoDlg::kBase, "99999999999", "DRM Base"},
-        {CBasketInfoDlg::kBase, "1e39", "DRM Base"},          {CBasketInfoDlg::kBase, "inf", "DRM Base"},
+        {CBasketInfoDlg::kRatio, "inf", "Ratio"},             {CBasketInfoDlg::kBase, "99999999999", "Base Value"},
+        {CBasketInfoDlg::kBase, "1e39", "Base Value"},          {CBasketInfoDlg::kBase, "inf", "Base Value"},
         {CBasketInfoDlg::kAbpmv, "99999999999", "ABPMV"},     {CBasketInfoDlg::kAbpmv, "1234.5", "ABPMV"},
-        {CBasketInfoDlg::kRatio, "1234.56", nullptr},
+        {CBasketInfoDlg::kRatio, "-5", "Ratio"},               {CBasketInfoDlg::kRatio, "abc", "Ratio"},
+        {CBasketInfoDlg::kRatio, "1,234.56", nullptr},
     };
     New([&](CBasketInfoDlg& d) {
         Header(d, "NUMS");

@@ -290,9 +290,9 @@ TEST_F(BasketOrderDlgTest, PriceAdjAndQuantityGoOutAsTypedOrNotAtAll)
         {"1234.5", "300", nullptr, 1259.5f, 300},
         {"-0.25", "1,000", nullptr, 24.75f, 1000},   // a thousand shares, not the 1 its first digit reads
         {"0", "2e2", nullptr, 25.00f, 200},
-        {"99999999999", "300", "Price Adj", 0, 0},
-        {"1e39", "300", "Price Adj", 0, 0},
-        {"inf", "300", "Price Adj", 0, 0},
+        {"99999999999", "300", "Price Adjust", 0, 0},
+        {"1e39", "300", "Price Adjust", 0, 0},
+        {"inf", "300", "Price Adjust", 0, 0},
         {"0", "99999999999", "Quantity", 0, 0},
         {"0", "1e39", "Quantity", 0, 0},
         {"0", "inf", "Quantity", 0, 0},

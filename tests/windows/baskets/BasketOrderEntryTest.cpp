@@ -350,9 +350,10 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheEntryBoxesLeaveTheRowAsItWasAn
             const size_t asked = m_answers.Asked().size();
             w->OnSubmitAll();
             ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "the refusal is on screen";
-            if (reading.Refused())
+            if (reading.Refused()) {
                 EXPECT_EQ(m_answers.Asked().back().text.rfind(std::string(box.name) + " must be a ", 0), 0u)
                     << m_answers.Asked().back().text;
+            }
             EXPECT_TRUE(m_facets.orders.Orders().empty());
             w->LoadRowIntoEntry(1);  // the row's values in the boxes: the next entry starts afresh
         }

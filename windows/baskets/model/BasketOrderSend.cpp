@@ -199,7 +199,7 @@ FORM_CHECK CheckOrderForm(const ORDER_FORM& form, const TickerInBasket& tickerIn
     else
         return refuse("User error; attempted to place order without selecting Basket/Ticker.",
                       "Please select order type, Ticker or Basket");
-    c.quantity = std::atoi(form.quantityText.c_str());
+    c.quantity = static_cast<int>(form.quantity);
     // Compared as unsigned: a negative basket count is stopped here.
     const auto entered = static_cast<uint32_t>(c.quantity);
     if (c.basketOrder && entered > form.maxBaskets) {

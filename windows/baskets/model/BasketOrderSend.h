@@ -5,6 +5,7 @@
 // reads its controls into ORDER_FORM, shows what FORM_CHECK says and builds the orders from the rest.
 
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,7 @@ struct ORDER_FORM {
     int waveSide = 0;            // the side of the selected wave (As Wave:)
     bool methodSelected = false;
     std::string methodText;
-    std::string quantityText;
+    int64_t quantity = 0;   // the Quantity field's number (0 for an empty box)
     unsigned long maxBaskets = 1;  // "Max Baskets"
     int orderConfirms = 1;         // "Order Confirms"
 };

@@ -58,14 +58,12 @@ bool ParseDispersionTime(const std::string& text, std::string& hourText, std::st
     return true;
 }
 
-bool ReadDispersionRow(const std::string& startText, const std::string& endText, const std::string& percentText,
+bool ReadDispersionRow(const std::string& startText, const std::string& endText, const FIELD_READING& reading,
                        double heldTotal, Dispersion& row, std::string* error)
 {
-    const NUMBER_FIELD percentField = PercentField("Percent");
-    const TYPED_NUMBER typed = ReadTypedNumber(percentText, percentField);
-    if (typed.status == TYPED_STATUS::Refused)
-        return Refuse(error, TypedNumberRefusal(percentField, percentText).c_str());
-    const double percent = typed.Taken() ? typed.value : 0;
+    if (reading.Refused())
+        return Refuse(error, reading.refusal.c_str());
+    const double percent = reading.Taken() ? reading.value : 0;
     if (!(percent > 0))
         return Refuse(error, kPercentTooSmall);
     if (percent + heldTotal > 100)

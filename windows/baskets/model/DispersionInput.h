@@ -1,9 +1,10 @@
 #pragma once
-// What the dispersion window's "Add" reads from its three edits: the time texts and the percentage,
-// refused with the window's own texts in a fixed order.
+// What the dispersion window's "Add" reads from its three edits: the time texts and the Percentage
+// field's answer, refused with the window's own texts (or the field's refusal) in a fixed order.
 
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "windows/baskets/model/Dispersion.h"
 
 inline constexpr const char* kPercentTooSmall = "Percentage must be > 0 !";
@@ -17,8 +18,8 @@ inline constexpr const char* kTimeBadHour = "Illegal Time Format! < HOUR >";
 bool ParseDispersionTime(const std::string& text, std::string& hourText, std::string& minuteText,
                          std::string* error);
 
-// The row "Add" makes of the three texts, given the total of the rows held: the percentage first (above
-// 0, the total at most 100), then the start ("NOW" is 0) and the end. False with the first refusal text
-// in *error.
-bool ReadDispersionRow(const std::string& startText, const std::string& endText, const std::string& percentText,
+// The row "Add" makes of the two times and the percentage, given the total of the rows held: the
+// percentage first (the field's refusal; then above 0, an empty box being 0; the total at most 100),
+// then the start ("NOW" is 0) and the end. False with the first refusal text in *error.
+bool ReadDispersionRow(const std::string& startText, const std::string& endText, const FIELD_READING& percent,
                        double heldTotal, Dispersion& row, std::string* error);

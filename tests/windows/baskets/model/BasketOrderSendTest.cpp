@@ -22,7 +22,7 @@ ORDER_FORM GoodForm()
     f.sideData = SIDE_BUY;
     f.methodSelected = true;
     f.methodText = "Last";
-    f.quantityText = "2";
+    f.quantity = 2;
     f.maxBaskets = 5;
     f.orderConfirms = 0;
     return f;
@@ -74,22 +74,22 @@ TEST(BasketOrderSend, EachFailingCheckGivesItsLogLineAndMessage)
          "Please select order type, Ticker or Basket"},
         {"too many baskets",
          [](ORDER_FORM& f) {
-             f.quantityText = "3";
+             f.quantity = 3;
              f.maxBaskets = 1;
          },
          FormStop::Refused, "Order attempted exceeding maximum basket limit; number specified was 3 baskets.",
          "Quantity cannot exceed 1 for basket trades"},
-        {"negative baskets", [](ORDER_FORM& f) { f.quantityText = "-1"; }, FormStop::Refused,
+        {"negative baskets", [](ORDER_FORM& f) { f.quantity = -1; }, FormStop::Refused,
          "Order attempted exceeding maximum basket limit; number specified was 4294967295 baskets.",
          "Quantity cannot exceed 5 for basket trades"},
-        {"empty quantity", [](ORDER_FORM& f) { f.quantityText = ""; }, FormStop::Refused,
+        {"empty quantity", [](ORDER_FORM& f) { f.quantity = 0; }, FormStop::Refused,
          "Apparent user error: quantity < 0 specified in order.", "Please enter valid quantity"},
         {"negative ticker shares",
          [](ORDER_FORM& f) {
              f.basketChecked = false;
              f.tickerChecked = true;
              f.tickerText = "IBM";
-             f.quantityText = "-100";
+             f.quantity = -100;
          },
          FormStop::Refused, "Apparent user error: quantity < 0 specified in order.", "Please enter valid quantity"},
     };
@@ -118,7 +118,7 @@ TEST(BasketOrderSend, PassingFormsSayWhatToSendAndWhatToAsk)
     // A ticker of the basket with both boxes checked is a ticker send carrying the basket's name.
     form.tickerChecked = true;
     form.tickerText = "IBM";
-    form.quantityText = "300";
+    form.quantity = 300;
     check = CheckOrderForm(form, HoldsIbm);
     ASSERT_EQ(check.stop, FormStop::None);
     EXPECT_EQ(check.basketOrder, 0);

@@ -27,6 +27,12 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
+// The Percentage field's answer for a text (`dropped`: a key typed into it never showed).
+FIELD_READING Percent(const char* text, bool dropped = false)
+{
+    return ReadNumberField(text, dropped, PercentField("Percentage"));
+}
+
 std::string U32(uint32_t v)
 {
     std::string s(4, '\0');
@@ -208,7 +214,7 @@ TEST(DispersionInput, TimeTexts)
             continue;
         }
         Dispersion row;
-        ASSERT_TRUE(ReadDispersionRow(c.text, c.text, "1", 0, row, &error)) << c.text;
+        ASSERT_TRUE(ReadDispersionRow(c.text, c.text, Percent("1"), 0, row, &error)) << c.text;
         EXPECT_EQ(row.start, c.seconds) << c.text;
     }
 }
@@ -221,15 +227,22 @@ TEST(DispersionInput, EveryTimeOfTheRangeIsTakenAsTyped)
             std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
             Dispersion row;
             std::string error;
-            ASSERT_TRUE(ReadDispersionRow(text, text, "1", 0, row, &error)) << text << ": " << error;
+            ASSERT_TRUE(ReadDispersionRow(text, text, Percent("1"), 0, row, &error)) << text << ": " << error;
             ASSERT_EQ(row.end, hour * 3600 + minute * 60) << text;
         }
 }
 
 TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)
 {
-    const char* const kPercentRange = "Percent must be a number from 0 to 100 with at most 2 decimals.";
-    struct Case { const char* start; const char* end; const char* percent; double held; const char* error; } cases[] = {
+    const char* const kPercentRange = "Percentage must be a number from 0 to 100 with at most 2 decimals.";
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* percent;
+        double held;
+        const char* error;
+        bool dropped = false;   // the box lost a typed key: "-5" shows "5"
+    } cases[] = {
         {"9:30", "10:00", "0", 0, kPercentTooSmall},
         {"bad", "bad", "", 0, kPercentTooSmall},
         {"9:30", "10:00", "41", 60, kPercentOver100},
@@ -241,19 +254,21 @@ TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)
         {"9:30", "10:00", "99999999999", 0, kPercentRange},
         {"9:30", "10:00", "12.345", 0, kPercentRange},
         {"9:30", "10:00", "1e39", 0, kPercentRange},
-        {"9:30", "10:00", "abc", 0, kPercentTooSmall},
+        {"9:30", "10:00", "abc", 0, kPercentRange},
+        {"9:30", "10:00", "5", 0, kPercentRange, true},
+        {"9:30", "10:00", "1,000", 0, kPercentRange},
     };
     for (const Case& c : cases) {
         Dispersion row;
         std::string error;
-        const bool ok = ReadDispersionRow(c.start, c.end, c.percent, c.held, row, &error);
+        const bool ok = ReadDispersionRow(c.start, c.end, Percent(c.percent, c.dropped), c.held, row, &error);
         EXPECT_EQ(ok, c.error == nullptr) << c.start << " " << c.percent;
         if (c.error) {
             EXPECT_EQ(error, c.error) << c.start << " " << c.percent;
         }
     }
     Dispersion now;
-    ASSERT_TRUE(ReadDispersionRow("NOW", "10:00", "25", 0, now, nullptr));
+    ASSERT_TRUE(ReadDispersionRow("NOW", "10:00", Percent("25"), 0, now, nullptr));
     EXPECT_EQ(now.start, 0);
     EXPECT_EQ(now.end, 36000);
     EXPECT_EQ(now.percentage, 25);
