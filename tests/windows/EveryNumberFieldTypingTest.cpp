@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <typeinfo>
 #include <sstream>
 
 namespace {
@@ -251,6 +252,7 @@ public:
         m_orderDesk.Install(m_server);
         // Orders stay working, so that the index arbitrage window has orders to replace.
         m_orderDesk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, false}; });
+        m_orderDesk.SetReportLive(true);   // a two-sided quote moves once both its orders are live
         m_symbolDesk.Install(m_server);
         m_server.SetLoginAccounts("ACC1~ACC2");
         ASSERT_TRUE(ConnectAndLogIn());
@@ -283,6 +285,7 @@ public:
     }
 
     std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
+    std::vector<CMsgCancelReplace> Replaces() const { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); }
     std::vector<CMsgExecution> Executions() const { return Sent<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION); }
     // A symbol no earlier case used ("NFAA", "NFAB", ...).
     std::string NextSymbol()
@@ -315,6 +318,16 @@ public:
         basket->m_mapSymbols[symbol] = std::move(shares);
         m_client->GetBasketStore()->AddBasket(std::move(basket));
     }
+    // The server quotes the symbol as Seed does (bid 10.00, ask 10.01) to a window that subscribes.
+    void QuoteAt10(const std::string& symbol)
+    {
+        CLoopbackBasketDesk::SYMBOL data;
+        data.bid = 10.0f;
+        data.ask = 10.01f;
+        data.last = 10.0f;
+        data.lastShares = 100;
+        m_symbolDesk.SetSymbol(symbol, data);
+    }
     Client& Session() { return *m_client; }
     size_t Boxes() const { return m_answers.Asked().size(); }
     std::string LastBox() const { return m_answers.Asked().empty() ? std::string() : m_answers.Asked().back().text; }
@@ -336,7 +349,11 @@ std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBa
                                                   const std::string& text, AFTER after, bool mustGoOut)
 {
     const std::string symbol = NextSymbol();
-    driver.fill(*this, window, edit, symbol);
+    try {
+        driver.fill(*this, window, edit, symbol);
+    } catch (const std::bad_cast&) {
+        return ": the driver of template " + std::to_string(driver.templateId) + " does not fit this window";
+    }
     // A time's colon, which an injected key cannot type, goes in as pasted between the typed digits.
     const size_t colon = text.find(':');
     if (!numberfields::TypeAfresh(window, edit, text.substr(0, colon)))
@@ -542,27 +559,46 @@ double CustomOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const st
     return t.OrderAfter(before).quantity / 100.0;   // baskets
 }
 
-// A working basket order of its own in the index arbitrage window, to be replaced at the bid (10) plus
-// the adjustment.
+// A working basket order of its own in the index arbitrage window (or the separate Replace window, which
+// lists the same working orders), to be replaced at the bid (10) plus the adjustment.
 void FillReplace(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit& edit, const std::string& symbol)
 {
     t.SeedSymbol(symbol);
-    auto& arb = As<CIndexArbDlg>(window);
-    const size_t pending = arb.Book().Pending().Count();
+    t.QuoteAt10(symbol);
+    // The Replace window works on the index arbitrage window's orders: that window is open behind it.
+    if (!dynamic_cast<CIndexArbDlg*>(&window) && !t.Session().FindDialog(WT_INDEX_ARB)) {
+        WINDOW_SETTINGS record;
+        record.windowId = WT_INDEX_ARB;
+        t.Session().CreateDialog(record, FALSE);
+    }
+    auto* arb = dynamic_cast<CIndexArbDlg*>(&window);
+    if (!arb)
+        arb = dynamic_cast<CIndexArbDlg*>(t.Session().FindDialog(WT_INDEX_ARB));
+    const size_t pending = arb ? arb->Book().Pending().Count() : 0;
     const size_t sent = t.Orders().size();
     auto order = sessiontest::DayOrder(symbol.c_str(), 1, 100);
     SetField(order->basketId, "NFX");
     SetField(order->waveId, "093015250B1");
     t.Session().SendOrder(std::move(order));
-    WaitFor([&] { return arb.Book().Pending().Count() > pending && t.Orders().size() > sent; });
+    WaitFor([&] { return (!arb || arb->Book().Pending().Count() > pending) && t.Orders().size() > sent; });
+    UiThread::Pump();
     CWnd& panel = *edit.GetParent();
     dynamic_cast<CComboBox*>(panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kMethod)))->SetCurSel(kMethodBid);
     panel.SetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj), "0");
 }
 
-double ReplaceValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string&, size_t before)
+// The replacement of the case's own order (Replace All replaces the working orders of earlier cases too).
+double ReplaceValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string& symbol, size_t before)
 {
-    return static_cast<double>(t.OrderAfter(before).price) - 10.0;
+    double price = NAN;
+    WaitFor([&] {
+        const std::vector<CMsgOrder> sent = t.Orders();
+        for (size_t i = before; i < sent.size(); ++i)
+            if (std::string(sent[i].Symbol()) == symbol)
+                return price = static_cast<double>(sent[i].price) - 10.0, true;
+        return false;
+    });
+    return price;
 }
 
 // A limit BUY of 200 at 20 on a row of its own, selected and loaded into the entry panel.
@@ -601,7 +637,12 @@ double BasketEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const st
 void FillSingleOrder(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit&, const std::string& symbol)
 {
     t.SeedSymbol(symbol);
-    window.SetDlgItemText(1332, "B");
+    // The side is typed: its filter writes the side's word for the letter.
+    if (auto* side = dynamic_cast<CEdit*>(window.GetDlgItem(1332))) {
+        side->SetFocus();
+        side->SetWindowText("");
+        numberfields::Type(*side, "B");
+    }
     window.SetDlgItemText(1000, symbol);
     window.SetDlgItemText(1056, "100");
     window.SetDlgItemText(1333, "20");
@@ -646,6 +687,10 @@ void FillClickEntry(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const s
         type->SetCurSel(type->FindStringExact(-1, "Limit"));
         entry.SendMessage(WM_COMMAND, MAKEWPARAM(1413u, static_cast<WORD>(CBN_SELCHANGE)), 0);
     }
+    if (auto* duration = dynamic_cast<CComboBox*>(entry.GetDlgItem(1415)); duration && duration->GetCurSel() < 0) {
+        duration->SetCurSel(std::max(duration->FindStringExact(-1, "DAY"), 0));
+        entry.SendMessage(WM_COMMAND, MAKEWPARAM(1415u, static_cast<WORD>(CBN_SELCHANGE)), 0);
+    }
     entry.SetDlgItemText(1055, "20");
     entry.SetDlgItemText(1056, "200");
     entry.SetDlgItemText(1411, "");
@@ -677,17 +722,40 @@ void FillStopBox(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std:
     box.SetDlgItemText(1496, "200");
 }
 
-// A two-sided quote of 100 shares, bid 19.50 and offered at 20.50, from the Level 2 window's page; the
-// quote of the case before is cancelled first.
+// A two-sided quote of 100 shares, bid 19.50 and offered at 2,000 (above any bid typed), from the Level 2
+// window's page; the quote of the case before is cancelled first.
 void FillTwoSided(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std::string&)
 {
     auto& page = dynamic_cast<CTwoSidedEntry&>(*edit.GetParent());
     page.OnCancelAll();
     UiThread::Pump();
     page.SetDlgItemText(1443, "19.5");
-    page.SetDlgItemText(1056, "20.5");
+    page.SetDlgItemText(1056, "2000");
     page.SetDlgItemText(1447, "0.01");
     page.SetDlgItemText(1450, "100");
+}
+
+// A live two-sided quote (as FillTwoSided), to be moved up by the increment typed.
+void FillTwoSidedLive(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit& edit, const std::string& symbol)
+{
+    FillTwoSided(t, window, edit, symbol);
+    auto& page = dynamic_cast<CTwoSidedEntry&>(*edit.GetParent());
+    page.OnSubmit();
+    WaitFor([&] {
+        UiThread::Pump();
+        const CTwoSidedState s = page.GetState();
+        return s.bid.serverId != 0 && s.offer.serverId != 0 && s.bid.acknowledged && s.offer.acknowledged;
+    });
+}
+
+size_t ReplacesSent(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return t.Replaces().size(); }
+
+// The bid's move: its replacement's price above the 19.50 it was quoted at.
+double IncrementValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string&, size_t before)
+{
+    WaitFor([&] { return t.Replaces().size() > before; });
+    const std::vector<CMsgCancelReplace> sent = t.Replaces();
+    return sent.size() > before ? static_cast<double>(sent[before].price) - 19.5 : NAN;
 }
 
 double TwoSidedValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
@@ -729,6 +797,7 @@ const std::vector<FieldDriver>& Drivers()
         {225, 1443, true, "19.25", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
         {225, 1056, true, "20.75", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
         {225, 1450, false, "200", 32943, FillTwoSided, OrdersSent, TwoSidedValue},
+        {225, 1447, true, "0.05", 32935, FillTwoSidedLive, ReplacesSent, IncrementValue},
         {252, 1059, false, "12.5", IDOK, FillStopBox, OrdersSent, FirstOrderValue},
         {252, 1496, false, "300", IDOK, FillStopBox, OrdersSent, FirstOrderValue},
         {WT_BASKET_ORDER, BO::kQuantity, false, "7", BO::kSend, FillBasketOrder, OrdersSent, BasketOrderValue},
