@@ -11,19 +11,14 @@
 
 namespace typednumber_detail {
 
-// The field's answer on save. A box whose typed key never showed is emptied as it is refused, so that
-// the next entry is typed afresh.
+// The field's answer on save. A refused box keeps its text and its mark, so that saving again without
+// retyping is refused again (an emptied box would pass where an empty one may).
 inline FIELD_READING Read(CDataExchange* dx, CWnd& control)
 {
     auto* edit = dynamic_cast<CEdit*>(&control);
     if (!edit || !edit->NumberField())
         dx->FailWith("Edit " + std::to_string(control.GetDlgCtrlID()) + " holds no number.");
-    const FIELD_READING read = edit->ReadNumber();
-    if (read.Refused() && edit->IsTypingRefused()) {
-        edit->SetWindowText("");
-        edit->ClearTypingRefused();
-    }
-    return read;
+    return edit->ReadNumber();
 }
 
 }  // namespace typednumber_detail

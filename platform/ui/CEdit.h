@@ -70,6 +70,8 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // The program wrote what the box shows (a Clear on a box already empty): no typed text any more.
+    void SameTextWritten() override { ClearTypingRefused(); }
 
 private:
     void ApplyStyle();

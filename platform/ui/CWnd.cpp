@@ -762,13 +762,16 @@ BOOL CWnd::IsZoomed() const
 
 void CWnd::SetWindowText(const std::string& text)
 {
+    bool same;
     {
         std::lock_guard lock(d->lock);
-        if (d->text == text)
-            return;
+        same = d->text == text;
         d->text = text;
     }
-    ScheduleSync();
+    if (same)
+        SameTextWritten();
+    else
+        ScheduleSync();
 }
 
 std::string CWnd::GetWindowText() const

@@ -284,6 +284,8 @@ protected:
     void SetTextFromWidget(const std::string& text);
     // A style bit changed through ModifyStyle (interface thread when it matters).
     virtual void StyleChanged(DWORD before, DWORD after);
+    // The program wrote the text the window already holds (any thread).
+    virtual void SameTextWritten() {}
     // After a handler ran: did it ask for the platform's default processing (the base handler)?
     bool TakeDefaultWanted();
     // For key and mouse handlers of controls: the base handler asks for default processing.

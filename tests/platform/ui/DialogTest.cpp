@@ -701,6 +701,14 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
     digits->SetWindowText("42");
     UiThread::Pump();
     EXPECT_FALSE(digits->IsTypingRefused());
+    // So does the program clearing a box that a dropped key left empty (a Clear on an empty box).
+    plain->SetFocus();
+    plain->SetWindowText("");
+    type(plain, "-");
+    ASSERT_TRUE(plain->IsTypingRefused());
+    ASSERT_EQ(plain->GetWindowText(), "");
+    plain->SetWindowText("");
+    EXPECT_FALSE(plain->IsTypingRefused());
     EXPECT_FALSE(CEdit::TypingRefusedIn(dlg, 1004)) << "no edit, no mark";
 }
 
