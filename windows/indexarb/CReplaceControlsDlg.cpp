@@ -224,19 +224,16 @@ void CReplaceControlsDlg::Replace(Scope scope)
         ::MessageBox(this, "You must choose a method", title, MB_OK | MB_ICONERROR);
         return;
     }
-    const REPLACE_INPUT input{method, GetDlgItemText(static_cast<int>(kPriceAdj)),
-                              GetDlgItemText(static_cast<int>(kPrice)),
-                              CEdit::TypingRefusedIn(*this, static_cast<int>(kPriceAdj)),
-                              CEdit::TypingRefusedIn(*this, static_cast<int>(kPrice))};
-    // A box that cannot be taken as typed (or that dropped a typed key) replaces nothing.
+    const REPLACE_INPUT input{method, CEdit::ReadNumberIn(*this, static_cast<int>(kPriceAdj)),
+                              CEdit::ReadNumberIn(*this, static_cast<int>(kPrice))};
+    // A box its field refuses (a text it cannot take as typed, or one that dropped a typed key) replaces
+    // nothing; it keeps its mark, so a second press refuses it again.
     bool priceBox = false;
     const std::string refusal = ReplaceInputRefusal(input, priceBox);
     if (!refusal.empty()) {
         ::MessageBox(this, refusal, title, MB_OK | MB_ICONSTOP);
-        if (auto* box = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(priceBox ? kPrice : kPriceAdj)))) {
-            box->ClearTypingRefused();
+        if (CWnd* box = GetDlgItem(static_cast<int>(priceBox ? kPrice : kPriceAdj)))
             box->SetFocus();
-        }
         return;
     }
     std::shared_ptr<CStockCache> cache = m_facets.marketData ? m_facets.marketData->GetStockCacheRef() : nullptr;

@@ -4,10 +4,15 @@
 
 #include "tests/windows/indexarb/IndexArbFixture.h"
 
+#include <cctype>
+
 #include "tests/session/DayOrder.h"
 #include "tests/session/LoopbackSession.h"
 
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/ui/CEdit.h"
 #include "tools/CLoopbackOrderDesk.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
@@ -120,6 +125,68 @@ TEST_F(ReplaceEndToEnd, ReplaceSelectedCancelsThenSendsOneOrderPerConfirmedCance
         EXPECT_EQ(FieldText(o.waveId), kWave);
     }
     EXPECT_EQ(w->Book().GetParkedCount(), 0u);
+}
+
+// Types the text into the control key by key, as a trader does (capitals with Shift).
+void TypeKeys(CWnd* control, const std::string& text)
+{
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        UINT vk = std::isalpha(u) ? static_cast<UINT>(std::toupper(u)) : std::isdigit(u) ? static_cast<UINT>(c) : 0;
+        if (c == '.')
+            vk = VK_OEM_PERIOD;
+        else if (c == '-')
+            vk = VK_OEM_MINUS;
+        else if (c == ',')
+            vk = VK_OEM_COMMA;
+        else if (c == ' ')
+            vk = VK_SPACE;
+        KeyStroke k = MakeKeyStroke(vk);
+        k.leftShift = std::isupper(u) != 0;
+        control->DeliverKeyStroke(k);
+    }
+}
+
+// The wild texts typed key by key into Price Adj: Replace refuses the box on screen at every press (a
+// second press is refused as the first) and no order is cancelled or sent; "-5" and "1,000" are
+// adjustments the box takes as the rule reads them.
+TEST_F(ReplaceEndToEnd, AWildPriceAdjustmentReplacesNothingAtEveryPress)
+{
+    ASSERT_TRUE(LogIn());
+    Seed("IBM");
+    CIndexArbDlg* w = OpenIndexArb(*m_client);
+    ASSERT_NE(w, nullptr);
+    Send("IBM", 100);
+    ASSERT_TRUE(WaitFor([&] { return w->GetPendingList()->GetItemCount() == 1; }));
+    const size_t orders = OrdersSent().size();
+    CReplaceControlsDlg& panel = *w->GetReplaceControls();
+    ChooseMethod(panel, kMethodBid);
+    SelectAll(*w->GetPendingList());
+    CWnd* adj = panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kPriceAdj));
+    ASSERT_NE(adj, nullptr);
+    CScriptedAnswerer answers;
+    for (const char* typed : {"1e39", "inf", "abc", "0.0000001", "99999999999", "Buy 300 IBM at 10.5 today"}) {
+        SCOPED_TRACE(typed);
+        panel.SetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj), "");
+        TypeKeys(adj, typed);
+        for (int press = 0; press < 2; ++press) {
+            const size_t asked = answers.Asked().size();
+            panel.OnButtonReplace();
+            ASSERT_EQ(answers.Asked().size(), asked + 1);
+            EXPECT_EQ(answers.Asked().back().text.rfind("Price Adj must be a number from ", 0), 0u)
+                << answers.Asked().back().text;
+        }
+    }
+    PumpMessages(100);
+    EXPECT_EQ(CancelsSent(), 0u);
+    EXPECT_EQ(OrdersSent().size(), orders);
+    for (const char* typed : {"-5", "1,000"}) {
+        panel.SetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj), "");
+        TypeKeys(adj, typed);
+        const FIELD_READING taken = CEdit::ReadNumberIn(panel, static_cast<int>(CReplaceControlsDlg::kPriceAdj));
+        ASSERT_TRUE(taken.Taken()) << typed << ": " << taken.refusal;
+        EXPECT_EQ(taken.value, typed[0] == '-' ? -5.0 : 1000.0);
+    }
 }
 
 TEST_F(ReplaceEndToEnd, ARejectedCancelSendsNothing)

@@ -58,33 +58,14 @@ bool MethodTakesPriceAdj(const std::string& name)
     return strcasecmp(name.c_str(), kMethods[kMethodGoForIt].name) != 0;
 }
 
-namespace {
-const NUMBER_FIELD kPriceBox = PriceField("Price");
-const NUMBER_FIELD kPriceAdjBox = SignedPriceField("Price Adj");
-
-double TakenOrZero(const std::string& text, const NUMBER_FIELD& field)
-{
-    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
-    return typed.Taken() ? typed.value : 0;
-}
-}  // namespace
-
-float ReadTypedPrice(const std::string& text) { return static_cast<float>(TakenOrZero(text, kPriceBox)); }
-
 std::string ReplaceInputRefusal(const REPLACE_INPUT& input, bool& priceBox)
 {
-    const struct {
-        const std::string& text;
-        bool dropped;
-        const NUMBER_FIELD& field;
-    } boxes[] = {{input.priceAdj, input.priceAdjDropped, kPriceAdjBox}, {input.price, input.priceDropped, kPriceBox}};
-    for (const auto& box : boxes) {
-        priceBox = &box.field == &kPriceBox;
-        if (box.dropped)
-            return TypedNumberRefusal(box.field);
-        if (ReadTypedNumber(box.text, box.field).Refused())
-            return TypedNumberRefusal(box.field, box.text);
-    }
+    priceBox = false;
+    if (input.priceAdj.Refused())
+        return input.priceAdj.refusal;
+    priceBox = true;
+    if (input.price.Refused())
+        return input.price.refusal;
     return {};
 }
 
@@ -110,14 +91,14 @@ ReplaceBuild BuildReplacementOrder(CMsgOrder& order, const CIndexArbListItem& ro
                                                                                                 : kDestSdot;
         order.timeInForce = kTifDay;
         if (order.price != 0)
-            order.price = static_cast<float>(order.price + TakenOrZero(input.priceAdj, kPriceAdjBox));
+            order.price = static_cast<float>(order.price + (input.priceAdj.Taken() ? input.priceAdj.value : 0.0));
     }
     order.side = row.m_nSide;
     order.quantity = HeldShares(static_cast<int64_t>(row.m_nShares) - row.m_nExecuted);
     // A limit never goes out below a cent: not from an empty or zero Price box with the Limit method, nor
     // from a typed price under a cent for a method that prices a limit from the quote.
-    const bool typed = !input.price.empty();
-    const float typedPrice = typed ? ReadTypedPrice(input.price) : 0.0f;
+    const bool typed = !input.price.Empty();
+    const float typedPrice = input.price.Taken() ? static_cast<float>(input.price.value) : 0.0f;
     const bool limit = order.orderType == kTypeHuntLimit || order.orderType == kTypeLimit;
     if ((order.orderType == kTypeHuntLimit || (typed && limit)) && typedPrice < 0.01f)
         return ReplaceBuild::ZeroLimitPrice;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/TypedNumber.h"
 #include "windows/indexarb/model/IIndexArbHost.h"
 
 struct CMsgOrder;
@@ -36,12 +37,11 @@ enum class ReplaceBuild {
     ZeroLimitPrice,
 };
 
-// What the panel reads from its boxes, as typed.
+// What the panel's boxes answer: each box's field's number, its empty box, or its refusal.
 struct REPLACE_INPUT {
     int method = -1;
-    std::string priceAdj;   // added to the methods that price from the quote; empty adds 0
-    std::string price;      // the Price box: wins over the method's price when it holds text
-    bool priceAdjDropped = false, priceDropped = false;   // the box dropped a typed key: not what was typed
+    FIELD_READING priceAdj;   // added to the methods that price from the quote; empty adds 0
+    FIELD_READING price;      // the Price box: wins over the method's price when it is not empty
 };
 
 // Fills a new order (type 202) that replaces the working row: the row's symbol, side, remaining shares,
@@ -49,11 +49,8 @@ struct REPLACE_INPUT {
 // has no Level 1 for the symbol).
 ReplaceBuild BuildReplacementOrder(CMsgOrder& order, const CIndexArbListItem& row, const REPLACE_INPUT& input,
                                    const INDEX_ARB_QUOTE* quote);
-// A typed price under the typed-number rule (the spin bars' thousands separators are taken); 0 when
-// empty or refused.
-float ReadTypedPrice(const std::string& text);
-// The boxes under the typed-number rule: the refusal of the first box its field cannot take as typed
-// (`priceBox` tells which), empty when both are taken or empty. A refused input is never built.
+// The refusal of the first box whose field refused its text (`priceBox` tells which), empty when both
+// are taken or empty. A refused input is never built.
 std::string ReplaceInputRefusal(const REPLACE_INPUT& input, bool& priceBox);
 
 // ---- texts ----

@@ -13,6 +13,13 @@
 
 namespace {
 
+// What the panel's boxes answer for their texts (`dropped`: a key typed into the box never showed).
+REPLACE_INPUT Boxes(int method, const char* adj, const char* price, bool adjDropped = false, bool priceDropped = false)
+{
+    return REPLACE_INPUT{method, ReadNumberField(adj, adjDropped, SignedPriceField("Price Adj")),
+                         ReadNumberField(price, priceDropped, PriceField("Price"))};
+}
+
 CIndexArbListItem Row(const std::string& symbol, int side = 1, int shares = 300, int executed = 100)
 {
     CIndexArbListItem row;
@@ -70,7 +77,7 @@ TEST(ReplaceRules, EachMethodPricesTheReplacementOrder)
     for (const PRICING_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         CMsgOrder order;
-        const REPLACE_INPUT input{FindReplaceMethod(c.method), c.adj, c.price};
+        const REPLACE_INPUT input = Boxes(FindReplaceMethod(c.method), c.adj, c.price);
         const ReplaceBuild result = BuildReplacementOrder(order, Row(c.symbol), input, c.quote ? &*c.quote : nullptr);
         ASSERT_EQ(result, c.result);
         if (result != ReplaceBuild::Ok)
@@ -103,12 +110,15 @@ TEST(ReplaceRules, ThePriceBoxesAreTakenAsTypedOrRefused)
         {"", "1e39", false, false, "Price", 0},
         {"", "inf", false, false, "Price", 0},
         {"", "-12", false, false, "Price", 0},
+        {"abc", "", false, false, "Price Adj", 0},
+        {"", "0.0000001", false, false, "Price", 0},
+        {"", "Buy 300 IBM at 10.5", false, false, "Price", 0},
         {"139", "", true, false, "Price Adj", 0},
         {"", "139", false, true, "Price", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.adj) + " / " + c.price);
-        const REPLACE_INPUT input{kMethodBid, c.adj, c.price, c.adjDropped, c.priceDropped};
+        const REPLACE_INPUT input = Boxes(kMethodBid, c.adj, c.price, c.adjDropped, c.priceDropped);
         bool priceBox = false;
         const std::string refusal = ReplaceInputRefusal(input, priceBox);
         if (c.refusedBox) {
@@ -126,7 +136,7 @@ TEST(ReplaceRules, ThePriceBoxesAreTakenAsTypedOrRefused)
 TEST(ReplaceRules, TheNewOrderKeepsTheRowsSideSharesLeftBasketWaveAndAccount)
 {
     CMsgOrder order;
-    ASSERT_EQ(BuildReplacementOrder(order, Row("IBM", 4), REPLACE_INPUT{kMethodBid, "", ""}, &kQuote), ReplaceBuild::Ok);
+    ASSERT_EQ(BuildReplacementOrder(order, Row("IBM", 4), Boxes(kMethodBid, "", ""), &kQuote), ReplaceBuild::Ok);
     EXPECT_EQ(order.type, 202);
     EXPECT_EQ(order.side, 4);
     EXPECT_EQ(order.quantity, 200);
