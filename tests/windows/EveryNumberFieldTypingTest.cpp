@@ -919,3 +919,152 @@ TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSendsTheTypedNumberOrRefusesI
     EXPECT_GT(driven, 8) << "the walk found the windows' number fields";
     EXPECT_TRUE(faults.empty()) << faults.size() << " number fields:\n" << everywindow::Lines(faults);
 }
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A number field of a settings page.
+struct PAGE_FIELD {
+    int page;
+    UINT templateId;
+    int id;
+    std::string name;
+    std::string plain;   // a number it takes beside the one it shows
+};
+
+// A number beside the one the field shows, inside its range: what it shows plus one (or minus one at the
+// top of the range), so that the page's other rules (a lot size within the largest lot) still hold.
+std::string PlainBeside(const CEdit& edit)
+{
+    const NUMBER_FIELD& field = *edit.NumberField();
+    const FIELD_READING shown = edit.ReadNumber();
+    double value = shown.Taken() ? shown.value + 1 : 7;
+    if (value > field.maximum)
+        value -= 2;
+    if (value < field.minimum)
+        value = field.minimum;
+    return Printed(value, 0);
+}
+
+}  // namespace
+
+// Every number field of every settings page typed into as above, then the sheet's OK: the profile the
+// Settings command stores holds the typed number, or the refusal is on screen and the sheet stays up.
+TEST_F(EveryNumberFieldDrivenTest, EverySettingsFieldStoresTheTypedNumberOrRefusesItOnScreen)
+{
+    const std::string path = m_client->GetProfilePath();
+    ASSERT_FALSE(path.empty());
+    std::vector<PAGE_FIELD> fields;
+    everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet& sheet, everywindow::SURFACE& s) {
+        for (CEdit* edit : NumberFields(*s.wnd))
+            fields.push_back({sheet.GetActiveIndex(), numberfields::TemplateOf(*edit), edit->GetDlgCtrlID(),
+                              edit->NumberField()->name, PlainBeside(*edit)});
+    });
+    ASSERT_GT(fields.size(), 10u) << "the walk found the pages' number fields";
+    // Runs the sheet: `drive` sees it up, and says whether it pressed an OK that ended it.
+    auto runSheet = [&](const std::function<bool(CSettingsSheet&)>& drive) {
+        bool ended = false;
+        CDialog::SetModalHook([&](CDialog& dialog) {
+            if (auto* sheet = dynamic_cast<CSettingsSheet*>(&dialog))
+                ended = drive(*sheet);
+        });
+        m_client->ShowSettings();
+        CDialog::SetModalHook(nullptr);
+        return ended;
+    };
+    auto pressOk = [&](CSettingsSheet& sheet) {
+        const size_t asked = Boxes();
+        if (auto* ok = dynamic_cast<CButton*>(sheet.GetDlgItem(IDOK)))
+            ok->Click();
+        else
+            sheet.SendMessage(WM_COMMAND, IDOK, 0);
+        UiThread::Pump();
+        return Boxes() == asked;   // no refusal: the sheet took it and ended
+    };
+    // The profile as the sheet stores it, before the cases.
+    runSheet(pressOk);
+
+    std::vector<std::string> faults;
+    for (const PAGE_FIELD& f : fields) {
+        const std::string where = "settings | " + std::to_string(f.templateId) + " edit " + std::to_string(f.id) +
+                                  " \"" + f.name + "\"";
+        std::vector<std::pair<std::string, AFTER>> cases = {{f.plain, AFTER::Nothing}};
+        for (const std::string& text : TypedTexts())
+            for (AFTER after : kAfters)
+                cases.push_back({text, after});
+        double lastStored = NAN;   // the number the field's last taken case stored
+        for (size_t next = 0; next < cases.size();) {
+            const std::vector<std::string> before = FileLines(path);
+            double expected = NAN;
+            std::string typed;
+            const size_t first = next;
+            const bool stored = runSheet([&](CSettingsSheet& sheet) {
+                sheet.SetActivePage(f.page);
+                UiThread::Pump();
+                for (; next < cases.size(); ++next) {
+                    const auto& [text, after] = cases[next];
+                    CEdit* edit = FindEdit(sheet, f.templateId, f.id);
+                    if (!edit) {
+                        faults.push_back(where + " | typed \"" + text + "\": the field is gone");
+                        next = cases.size();
+                        return false;
+                    }
+                    if (!numberfields::TypeAfresh(sheet, *edit, text) ||
+                        !numberfields::LeaveAndComeBack(sheet, *edit, after))
+                        return false;
+                    expected = TypedNumber(*edit, text);
+                    typed = "\"" + text + "\"" + numberfields::AfterName(after);
+                    if (pressOk(sheet)) {
+                        ++next;
+                        return true;
+                    }
+                    if (next == 0)
+                        faults.push_back(where + " | typed \"" + text + "\" refused: \"" + LastBox() + "\"");
+                }
+                return false;
+            });
+            if (next == first)
+                break;   // nothing could be typed: said above
+            if (!stored)
+                continue;
+            // The sheet took the last case typed: what it stored must be that number.
+            std::vector<std::string> changed;
+            for (const std::string& line : FileLines(path))
+                if (std::find(before.begin(), before.end(), line) == before.end())
+                    changed.push_back(line);
+            const int decimals = TypedDecimals(typed);
+            if (std::isnan(expected)) {
+                faults.push_back(where + " | typed " + typed + ": taken with no refusal on screen, though the "
+                                 "field's rule refuses the text" + (changed.empty() ? "" : "; stored " + changed[0]));
+                continue;
+            }
+            // A number the field stored before stays as it was: nothing changes.
+            bool found = changed.empty() && Printed(lastStored, decimals) == Printed(expected, decimals);
+            lastStored = expected;
+            for (const std::string& line : changed) {
+                const size_t equals = line.find('=');
+                char* end = nullptr;
+                const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+                const double number = std::strtod(value.c_str(), &end);
+                if (end != value.c_str() && Printed(number, decimals) == Printed(expected, decimals))
+                    found = true;
+            }
+            if (!found)
+                faults.push_back(where + " | typed " + typed + ": stored " +
+                                 (changed.empty() ? std::string("nothing") : changed[0]) + " for " +
+                                 Printed(expected, decimals));
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " settings fields:\n" << everywindow::Lines(faults);
+}
