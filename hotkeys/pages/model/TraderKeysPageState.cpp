@@ -315,10 +315,18 @@ std::string BuildFieldsKeyCode(TRADER_KEYS_PAGE_STATE& s)
     d.bigSmall = s.bigSmall;
     d.size = s.size;
     d.closeout = s.closeout;
-    d.custom = s.custom;
+    // The key code carries the Custom field's number, and none for a text the field refuses; a taken
+    // offset is written back as the key code writes it (two decimals), a refused text is left as typed
+    // so that Save Key still refuses it.
+    const FIELD_READING custom = CustomFieldReading(s.custom, s.customMarked);
+    char offset[32] = "0";
+    if (custom.Taken())
+        std::snprintf(offset, sizeof offset, "%.2f", custom.value);
+    d.custom = offset;
     d.doNotRoute = s.doNotRoute;
     std::string code = BuildKeyCode(d);
-    s.custom = d.custom;
+    if (custom.Taken() && custom.value != 0)
+        s.custom = d.custom;
     return code;
 }
 
@@ -592,6 +600,11 @@ int SizeFieldValue(const std::string& text)
 {
     const TYPED_NUMBER typed = ReadTypedNumber(text, TraderKeySizeField());
     return typed.Taken() ? static_cast<int>(typed.value) : 0;
+}
+
+FIELD_READING CustomFieldReading(const std::string& text, bool marked)
+{
+    return ReadNumberField(text, marked, TraderKeyCustomField());
 }
 
 double CustomFieldValue(const std::string& text)

@@ -160,6 +160,9 @@ const NUMBER_FIELD& TraderKeySizeField();
 const NUMBER_FIELD& TraderKeyCustomField();
 // The Size field's whole number; 0 for a text the field does not take.
 int SizeFieldValue(const std::string& text);
+// What the Custom field answers for the text it shows and its edit's mark: the page's state holds both,
+// so this is the edit's own answer.
+FIELD_READING CustomFieldReading(const std::string& text, bool marked);
 bool EnterEscapeElsewhere(TRADER_KEYS_PAGE_STATE& s, unsigned w, bool gridHasFocus);
 
 // Grid.

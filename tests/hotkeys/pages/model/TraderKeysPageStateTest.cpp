@@ -330,6 +330,30 @@ TEST_F(TraderKeysPage, SaveKeyRefusesASizeOrCustomNobodyTyped)
     }
 }
 
+// The key code carries the Custom field's number: a taken offset is written back at two decimals, a text
+// the field refuses (or one a filter cut short) adds no offset and is left as it is.
+TEST_F(TraderKeysPage, KeyCodeCarriesOnlyACustomOffsetTheFieldTakes)
+{
+    Init();
+    Compose("Mine", "F7");
+    struct Case {
+        const char* text;
+        bool marked;
+        const char* shown;  // the field afterwards
+        bool offset;        // the key code carries "_CUST=<shown>"
+    };
+    const Case cases[] = {{"9.9", false, "9.90", true}, {"9.9", true, "9.9", false}, {"1e39", false, "1e39", false},
+                          {"inf", false, "inf", false}, {"0", false, "0", false}};
+    for (const Case& k : cases) {
+        s.custom = k.text;
+        s.customMarked = k.marked;
+        RefreshKeyCode(s);
+        EXPECT_EQ(s.custom, k.shown) << k.text;
+        EXPECT_EQ(s.keyCodeText.find("_CUST=" + std::string(k.shown)) != std::string::npos, k.offset)
+            << k.text << ": " << s.keyCodeText;
+    }
+}
+
 TEST_F(TraderKeysPage, SaveKeyChecksALoadedShortcutAgainstTheKeyMap)
 {
     // Stored before the key map gave Shift+U to a hotkey: loading and saving again must still see the
