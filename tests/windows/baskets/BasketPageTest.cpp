@@ -142,4 +142,50 @@ TEST_F(BasketPage, SpinsStepThePriceAdjustmentBelowZero)
     EXPECT_FLOAT_EQ(b.realTimePriceDiff, 0.09f);
 }
 
+// Spread Limit, "+/-" and Default Size typed as a trader types, each wild text key by key (a sentence
+// pasted), the field left and entered again, then OK: the field's refusal is on screen, the sheet stays
+// open and "Basket Settings" keep what they held (never 99999999999 as 1e+11). "1,000" where the box
+// shows it is a thousand, and the price adjustment may be -5.
+TEST_F(BasketPage, WildTextsAreRefusedOnScreenAndNeverStored)
+{
+    b.checkSpread = 1;
+    b.spreadLimit = 0.25f;
+    b.realTimePriceDiff = 0.05f;
+    b.useDefaultSize = 1;
+    b.defaultSize = 300;
+    const std::string before = ProfileText(host.settings);
+    for (int id : {1685, 1591, 1687}) {
+        PagesAnswerer local;
+        std::string name;
+        RunSheet(host, local, IDCANCEL, [&](CSettingsSheet& sheet) {
+            auto& page = Show<CBasketPage>(sheet, SETTINGS_PAGE::Basket);
+            auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(id));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(edit->NumberField(), nullptr) << id;
+            name = edit->NumberField()->name;
+            for (const std::string& text : WildTexts()) {
+                SCOPED_TRACE(name + " '" + text + "'");
+                TypeAfresh(page, *edit, text);
+                const FIELD_READING reading = edit->ReadNumber();
+                if (reading.Taken()) {
+                    // A thousand as the box shows it, or -5 where adjustments below zero are allowed.
+                    const bool signedField = edit->NumberField()->minimum < 0;
+                    EXPECT_TRUE(text == "1,000" || (signedField && text == "-5"));
+                    EXPECT_EQ(reading.value, text == "-5" ? -5 : 1000);
+                    continue;
+                }
+                const bool empty = reading.Empty() || (edit->GetWindowText().empty() && !edit->IsTypingRefused());
+                const std::size_t asked = local.Messages().size();
+                sheet.PressButton(PSBTN_OK);
+                ASSERT_EQ(local.Messages().size(), asked + 1);
+                EXPECT_EQ(local.Messages().back().rfind(empty ? "Enter a number." : name + " must be ", 0), 0u)
+                    << local.Messages().back();
+                EXPECT_EQ(ProfileText(host.settings), before);
+            }
+        });
+        EXPECT_EQ(ProfileText(host.settings), before) << name;
+    }
+    EXPECT_FLOAT_EQ(b.spreadLimit, 0.25f);
+}
+
 }  // namespace
