@@ -110,7 +110,8 @@ BOOL CTraderKeysPage::OnInitDialog()
     for (int i = 0; i < 12; ++i)
         m_fieldButtons[i].Init(kFieldButtonIds[i], this);
 
-    // Size and Custom hold numbers: every read of them, Save Key's included, is the field's.
+    // Size and Custom hold numbers: every read of them, Save Key's included, is the field's. The page's
+    // own descriptions are the template's, Custom narrowed to the largest offset a key code holds.
     m_editSize.SetNumberField(TraderKeySizeField());
     m_editCustom.SetNumberField(TraderKeyCustomField());
 
