@@ -106,6 +106,28 @@ TEST_F(DispersionWindow, AddRefusesWithItsTextsAndKeepsRowsByStart)
     EXPECT_TRUE(CBaseDlg::IsLiveObject(m_window));
 }
 
+// The wild texts typed key by key into Percentage (its digits-only box drops "-", "e", "," and the
+// letters, which marks it): Add refuses each on screen with the field's words and adds no row, so "-5"
+// never becomes a row of 5 %.
+TEST_F(DispersionWindow, WildPercentagesTypedKeyByKeyAddNoRow)
+{
+    CWnd* percent = m_window->GetDlgItem(CDispersionSettings::kPercent);
+    ASSERT_NE(percent, nullptr);
+    for (const std::string& typed : WildTexts()) {
+        SCOPED_TRACE(typed);
+        m_window->SetDlgItemText(CDispersionSettings::kStart, "9:30");
+        m_window->SetDlgItemText(CDispersionSettings::kEnd, "10:00");
+        m_window->SetDlgItemText(CDispersionSettings::kPercent, "");
+        TypeKeys(percent, typed);
+        m_answers.asked.clear();
+        Press(*m_window, CDispersionSettings::kAdd);
+        const std::vector<std::string> said = m_answers.Messages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Corvantis Pro: Percentage must be a number from 0 to 100", 0), 0u) << said[0];
+        EXPECT_TRUE(Shown().empty());
+    }
+}
+
 TEST_F(DispersionWindow, StrategiesRoundTripThroughTheirFiles)
 {
     Add("9:30", "10:00", "25");
