@@ -99,12 +99,7 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, 1493, m_cancelAllOnReset);
     DDX_Number(dx, 2026, m_preferenceTimeout);
     // The commission is kept as its text and read as a float per share where P&L is figured: the text is
-    // kept when the box is empty or the field takes it. A box whose typed key the filter kept out keeps
-    // its text and its mark: emptied, it would pass on the next OK as a commission nobody typed.
-    if (dx->m_bSaveAndValidate && CEdit::TypingRefusedIn(*this, kCommission)) {
-        dx->PrepareEditCtrl(kCommission);
-        dx->FailWith(CEdit::ReadNumberIn(*this, kCommission).refusal);
-    }
+    // kept when the box is empty or the field takes it.
     CheckNumber(dx, kCommission);
     DDX_Text(dx, kCommission, m_commissionText);
     DDX_Check(dx, 2232, m_pnlLast);
