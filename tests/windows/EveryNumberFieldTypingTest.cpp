@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <typeinfo>
 #include <sstream>
 
@@ -381,6 +382,8 @@ std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBa
     return mustGoOut ? " refused: \"" + LastBox() + "\"" : "";
 }
 
+double OrderNumber(const CMsgOrder& order, UINT field);
+
 template <class T>
 T& As(CBaseDlg& window)
 {
@@ -395,11 +398,12 @@ void FillOrderEntry(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit& edit, 
     auto& w = As<COrderEntry>(window);
     w.SetSymbol(symbol);
     w.SetDestination("ARCA", 0, 1);
-    w.SetOrderType(ORDER_TYPE_LIMIT);
+    // A limit order; a stop limit for the stop's field, its stop a little under its limit.
+    w.SetOrderType(field == kStopPrice ? ORDER_TYPE_STOP_LIMIT : ORDER_TYPE_LIMIT);
     w.SetTimeInForce(DEST_ARCA, TIF_DAY);
     w.SetSide(FALSE);
     w.SetShares(200);
-    w.SetPrices(20.0f, 0);
+    w.SetPrices(20.0f, field == kStopPrice ? 19.5f : 0);
     w.SetDlgItemText(static_cast<int>(kReserve), "0");
     // A ladder of one more order a cent up, so that both the count and the step show in what goes out.
     w.SetDlgItemText(static_cast<int>(kScaleCount), field == kScaleDifference ? "1" : "0");
@@ -409,8 +413,8 @@ void FillOrderEntry(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit& edit, 
 double OrderEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
 {
     const CMsgOrder first = t.OrderAfter(before);
-    if (field == kSize)
-        return first.quantity;
+    if (field == kSize || field == kReserve || field == kLimitPrice || field == kStopPrice)
+        return OrderNumber(first, field);
     if (field == kScaleCount) {
         // The ladder's orders after the first; they follow one another within a moment.
         WaitFor([&] { return t.Orders().size() > before + 10; }, 2000);
@@ -786,6 +790,9 @@ const std::vector<FieldDriver>& Drivers()
     static const std::vector<FieldDriver> drivers = {
         {WT_ORDER_ENTRY, kSize, false, "300", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleCount, false, "3", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kReserve, false, "100", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kLimitPrice, true, "20.5", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kStopPrice, false, "19.25", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleDifference, true, "0.05", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_SINGLE_ORDER_ENTRY, 1056, false, "300", IDOK, FillSingleOrder, OrdersSent, SingleOrderValue},
         {WT_SINGLE_ORDER_ENTRY, 1333, true, "20.5", IDOK, FillSingleOrder, OrdersSent, SingleOrderValue},
@@ -859,7 +866,7 @@ CEdit* FindEdit(CWnd& surface, UINT templateId, int id)
 // driven with its plain number, a cent price above $1,024 when it takes prices, and the wild texts each
 // followed by each of nothing, Tab away and back and a click away and back.
 void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, std::vector<std::string>& faults,
-                  int& driven)
+                  std::set<std::pair<UINT, int>>& driven)
 {
     std::vector<std::pair<UINT, int>> fields;
     for (CEdit* edit : numberfields::DigitEdits(*s.wnd)) {
@@ -869,6 +876,8 @@ void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, 
             fields.push_back({templateId, edit->GetDlgCtrlID()});
     }
     for (const auto& [templateId, id] : fields) {
+        if (!driven.insert({templateId, id}).second)
+            continue;   // driven on a surface before
         const std::string where = s.name + " | template " + std::to_string(templateId) + " edit " + std::to_string(id);
         if (FindUnsent(templateId, static_cast<UINT>(id)))
             continue;
@@ -877,7 +886,6 @@ void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, 
             faults.push_back(where + " | no driver presses a command that takes it");
             continue;
         }
-        ++driven;
         std::vector<std::pair<std::string, AFTER>> cases = {{driver->plain, AFTER::Nothing}};
         if (driver->price)
             cases.push_back({"1234.56", AFTER::Nothing});
@@ -912,12 +920,15 @@ std::vector<CMsgExecution> DummyTrades(const EveryNumberFieldDrivenTest& t) { re
 TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSendsTheTypedNumberOrRefusesItOnScreen)
 {
     std::vector<std::string> faults;
-    int driven = 0;
+    std::set<std::pair<UINT, int>> driven;
     auto visit = [&](everywindow::SURFACE& s) { DriveSurface(*this, s, faults, driven); };
     everywindow::ForEachDescribedKind(*m_client, visit);
     everywindow::ForEachBox(*m_client, visit);
-    EXPECT_GT(driven, 8) << "the walk found the windows' number fields";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " number fields:\n" << everywindow::Lines(faults);
+    std::string fields;   // the fields driven, named in a failure
+    for (const auto& [templateId, id] : driven)
+        fields += " " + std::to_string(templateId) + "/" + std::to_string(id);
+    EXPECT_GT(driven.size(), 8u) << "the walk found the windows' number fields";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " number fields (of" << fields << "):\n" << everywindow::Lines(faults);
 }
 
 namespace {

@@ -12,9 +12,11 @@
 #include "settings/pages/CSettingsSheet.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 #include "windows/level2/CLevel2Dlg.h"
+#include "marketdata/OrderCodes.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
+#include "windows/orderentry/COrderEntry.h"
 #include "windows/orderentry/CTwoSidedEntry.h"
 
 #include <gtest/gtest.h>
@@ -160,8 +162,9 @@ void ForEachDescribedKind(Client& client, Visit&& visit)
     }
 }
 
-// A box a window opens, and how it is opened: on the window (of `kind`, open on a symbol of its own),
-// the box's surface, or null when it did not open.
+// A box a window opens, or a state of the window that enables fields it greys at first (the ticket's
+// prices with their order types), and how it is opened: on the window (of `kind`, open on IBM), the
+// box's surface, or null when it did not open.
 struct BOX_OPENER {
     uint32_t kind;
     const char* name;
@@ -189,6 +192,18 @@ inline const std::vector<BOX_OPENER>& BoxOpeners()
              if (!level2.GetStopLimitDlg())
                  level2.OpenStopLimitBox(145);   // the SDOT stop-market buy key's box
              return level2.GetStopLimitDlg();
+         }},
+        {271, "limit order",
+         [](CBaseDlg& w) -> CWnd* {
+             auto& ticket = dynamic_cast<COrderEntry&>(w);
+             ticket.SetOrderType(ORDER_TYPE_LIMIT);
+             return &ticket;
+         }},
+        {271, "stop limit order",
+         [](CBaseDlg& w) -> CWnd* {
+             auto& ticket = dynamic_cast<COrderEntry&>(w);
+             ticket.SetOrderType(ORDER_TYPE_STOP_LIMIT);
+             return &ticket;
          }},
         {1032, "order panel",
          [](CBaseDlg& w) -> CWnd* {
