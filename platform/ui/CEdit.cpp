@@ -2,6 +2,8 @@
 
 #include "platform/ui/QtText.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,6 +50,9 @@ protected:
         const bool printable = typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F &&
                                !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool deletes = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+        // A paste is typed text too: what does not land as pasted marks the edit.
+        const bool pastes = e->matches(QKeySequence::Paste) && !isReadOnly();
+        const QString pasted = pastes && QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
         const std::string before = FromQString(text());
         int selStart = cursorPosition(), selEnd = cursorPosition();
         if (hasSelectedText()) {
@@ -62,7 +67,9 @@ protected:
         if (!edit)
             return;
         if (printable)
-            edit->NoteTypedChar(before, selStart, selEnd, typed[0].unicode());
+            edit->NoteTypedChar(before, selStart, selEnd, FromQString(typed));
+        else if (pastes && !pasted.isEmpty())
+            edit->NoteTypedChar(before, selStart, selEnd, FromQString(pasted));
         else if (deletes && text().isEmpty())
             edit->NoteEmptiedByKey();
     }
@@ -333,14 +340,14 @@ void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
         edit->MarkTypingRefused();
 }
 
-void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, UINT typed)
+void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed)
 {
     const std::string after = GetWindowText();
     const auto at = [](const std::string& s, int i) { return std::clamp(i, 0, static_cast<int>(s.size())); };
     selStart = at(before, selStart);
     selEnd = std::max(selStart, at(before, selEnd));
     std::string expected = before.substr(0, static_cast<size_t>(selStart));
-    expected += static_cast<char>(typed);
+    expected += typed;
     expected += before.substr(static_cast<size_t>(selEnd));
     // Upper-case edits show a typed letter in its capital.
     const auto same = [](const std::string& a, const std::string& b) {
@@ -353,7 +360,7 @@ void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, U
             MarkTypingRefused();
         return;
     }
-    // A character typed over the whole of the text starts the entry afresh.
+    // What is typed over the whole of the text starts the entry afresh.
     if (selStart == 0 && selEnd == static_cast<int>(before.size()) && !before.empty())
         ClearTypingRefused();
 }

@@ -52,8 +52,8 @@ public:
     // control's own filter, or a hotkey, kept it out); marks `target` when it is an edit.
     static void NoteDroppedChar(CWnd* target, UINT ch);
     // The key being typed into the edit reached it: `before` and the selection were its text, `typed`
-    // the character; marks the edit when the text is not that character put in that place.
-    void NoteTypedChar(const std::string& before, int selStart, int selEnd, UINT typed);
+    // the character (or the text pasted); marks the edit when the text is not that put in that place.
+    void NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed);
     // A key that deletes text left the box empty: the trader emptied it.
     void NoteEmptiedByKey() { ClearTypingRefused(); }
     // The number field and the mark of the edit a window puts in this one's place.

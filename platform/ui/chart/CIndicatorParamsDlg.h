@@ -1,7 +1,7 @@
 #pragma once
 // The chart control's own parameter dialog for a new indicator: one box per parameter (the source
-// first), filled with the indicator's values; OK writes the boxes back (a box that does not read as
-// a valid value keeps the old one).
+// first), filled with the indicator's values; each number box is a number field, and OK writes the
+// boxes back only when every one of them is taken (a refused box keeps the dialog open, nothing applied).
 
 #include "platform/ui/CDialog.h"
 #include "platform/core/chart/CChartModel.h"

@@ -24,6 +24,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLineEdit>
@@ -701,6 +703,24 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
     digits->SetWindowText("42");
     UiThread::Pump();
     EXPECT_FALSE(digits->IsTypingRefused());
+    // A paste is typed text: pasted whole it lands as typed; one the edit keeps out (a sentence into the
+    // digits-only edit) marks it, though the box shows nothing new.
+    const auto paste = [&](CWnd* edit, const char* text) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        KeyStroke v = MakeKeyStroke('V');
+        v.ctrl = true;
+        edit->DeliverKeyStroke(v);
+        UiThread::Pump();
+    };
+    digits->SetFocus();
+    digits->SetWindowText("");
+    paste(digits, "250");
+    ASSERT_EQ(digits->GetWindowText(), "250");
+    EXPECT_FALSE(digits->IsTypingRefused());
+    digits->SetWindowText("");
+    paste(digits, "Buy 100 at the bid");
+    EXPECT_EQ(digits->GetWindowText(), "");
+    EXPECT_TRUE(digits->IsTypingRefused()) << "a paste the digits-only edit kept out";
     // So does the program clearing a box that a dropped key left empty (a Clear on an empty box).
     plain->SetFocus();
     plain->SetWindowText("");
