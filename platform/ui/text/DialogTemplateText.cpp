@@ -188,6 +188,17 @@ bool ParseStyleWord(const std::string& w, std::optional<ControlKind> kind, DWORD
     return false;
 }
 
+// A bound of a number field: a plain number of at most 9 decimals within a record's reach.
+bool ParseBound(const std::string& w, double& v)
+{
+    static const NUMBER_FIELD bound{"bound", NUMBER_RECORD::Double, 9, -1e12, 1e12};
+    if (w.empty() || w[0] == '"')
+        return false;
+    const TYPED_NUMBER read = ReadTypedNumber(w, bound);
+    v = read.value;
+    return read.Taken();
+}
+
 // The number an edit holds, from the words after FIELD <id> "<name>".
 bool ParseNumberField(const std::vector<std::string>& w, NUMBER_FIELD& field)
 {
@@ -207,28 +218,28 @@ bool ParseNumberField(const std::vector<std::string>& w, NUMBER_FIELD& field)
             field = p.make(name);
             return w.size() == 4;
         }
-    long long decimals = 0, minimum = 0, maximum = 0;
+    long long decimals = 0;
+    double minimum = 0, maximum = 0;
     if (kind == "WHOLE") {
-        if (w.size() != 6 || !ParseInt(w[4], minimum) || !ParseInt(w[5], maximum))
+        if (w.size() != 6 || !ParseBound(w[4], minimum) || !ParseBound(w[5], maximum) ||
+            minimum != static_cast<long long>(minimum) || maximum != static_cast<long long>(maximum))
             return false;
         field.record = NUMBER_RECORD::Int32;
     } else if (kind == "FLOAT" || kind == "DOUBLE") {
-        if (w.size() != 7 || !ParseInt(w[4], decimals) || !ParseInt(w[5], minimum) || !ParseInt(w[6], maximum) ||
+        if (w.size() != 7 || !ParseInt(w[4], decimals) || !ParseBound(w[5], minimum) || !ParseBound(w[6], maximum) ||
             decimals < 0 || decimals > 9)
             return false;
         field.record = kind == "FLOAT" ? NUMBER_RECORD::Float : NUMBER_RECORD::Double;
     } else {
         return false;
     }
-    // Bounds a record of the kind can hold, the least first.
-    constexpr long long kBound = 1000000000000LL;
-    if (minimum > maximum || minimum < -kBound || maximum > kBound ||
+    if (minimum > maximum ||
         (field.record == NUMBER_RECORD::Int32 && (minimum < INT32_MIN || maximum > INT32_MAX)))
         return false;
     field.name = name;
     field.decimals = static_cast<int>(decimals);
-    field.minimum = static_cast<double>(minimum);
-    field.maximum = static_cast<double>(maximum);
+    field.minimum = minimum;
+    field.maximum = maximum;
     return true;
 }
 

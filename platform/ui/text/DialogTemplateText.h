@@ -10,7 +10,7 @@
 //   FIELD <id> "<name>" <number kind>      (after the CONTROL of an EDIT: the edit holds that number)
 //   END
 // Number kinds: PRICE, SIGNEDPRICE, SHARES, MONEY, PERCENT (the typed-number rule's own fields), or
-// FLOAT <decimals> <min> <max>, DOUBLE <decimals> <min> <max>, WHOLE <min> <max> (whole-number bounds).
+// FLOAT <decimals> <min> <max>, DOUBLE <decimals> <min> <max>, WHOLE <min> <max> (whole bounds).
 // Kinds: STATIC EDIT BUTTON CHECKBOX RADIO GROUPBOX COMBOBOX LISTBOX LISTVIEW TREEVIEW TAB UPDOWN
 // SCROLLBAR DATETIME RICHEDIT PROGRESS CUSTOM. Style words are names (VISIBLE, DISABLED, TABSTOP,
 // GROUP, BORDER, VSCROLL, CAPTION, SYSMENU, THICKFRAME, POPUP, CHILD, and the kind's own: UPPERCASE,

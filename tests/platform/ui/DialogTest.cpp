@@ -797,4 +797,10 @@ END
     EXPECT_NE(error.find("names no edit"), std::string::npos) << error;
     EXPECT_FALSE(ParseDialogTemplates("DIALOG 1 \"x\" 0 0 9 9\nCONTROL EDIT 5 \"\" 0 0 9 9\nFIELD 5 \"A\" FLOAT 2 9 1\nEND\n",
                                       out, &error));
+    EXPECT_FALSE(ParseDialogTemplates("DIALOG 1 \"x\" 0 0 9 9\nCONTROL EDIT 5 \"\" 0 0 9 9\nFIELD 5 \"A\" WHOLE 0 9.5\nEND\n",
+                                      out, &error));
+    out.clear();
+    ASSERT_TRUE(ParseDialogTemplates("DIALOG 1 \"x\" 0 0 9 9\nCONTROL EDIT 5 \"\" 0 0 9 9\nFIELD 5 \"A\" FLOAT 2 0 9.99\nEND\n",
+                                     out, &error)) << error;
+    EXPECT_EQ(out[0].FindControl(5)->number->maximum, 9.99);
 }
