@@ -73,8 +73,6 @@ const READER kReaders[] = {
     {"windows/baskets/model/BasketCellText.cpp", "RegroupSizeText", "size cells the window wrote from its panel"},
     {"windows/baskets/model/BasketCellText.cpp", "ReadCount", "size cells the window wrote from its panel"},
     {"windows/baskets/model/BasketLayoutText.cpp", "ReadInt", "the stored layout of a basket entry window"},
-    {"windows/baskets/model/BasketOrderSend.cpp", "CheckOrderForm",
-     "the quantity the window took by the typed-number rule and wrote back as digits"},
     {"windows/blotters/CTraderViewBase.cpp", "CTraderViewBase::GetRowSmartId", "id cells the view wrote"},
     {"windows/blotters/CTraderViewPositionsCommands.cpp", "CTraderViewPositions::OnGridDblClick",
      "the size cell of a position row"},
