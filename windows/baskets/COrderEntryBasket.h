@@ -302,6 +302,10 @@ private:
     // first key that reaches the rows, put back when the entry is refused, forgotten when the program
     // writes the box (it then shows what the rows were given) or Enter takes the entry.
     void KeepRowsBeforeTyping(UINT id);
+    // The kept rows' cells of the box's column as they are now, in the kept order.
+    std::vector<std::string> TypedCellsNow(UINT id);
+    // The cells an applied entry changed (from `before`, the cells just before it) are the typing's.
+    void NoteRowsTyped(UINT id, const std::vector<std::string>& before);
     void RestoreRowsBeforeTyping(UINT id);
     void ForgetRowsBeforeTyping(UINT id);
     void ApplyOrderType(bool refreshDurations);
@@ -411,8 +415,14 @@ private:
     bool m_bWritingBox = false;
     // Entry boxes the trader changed whose entry has not reached the rows yet.
     std::vector<UINT> m_typedEntries;
-    // Under WindowLock(): per entry box, each row's (symbol, cell text) before the trader's typing.
-    std::map<UINT, std::vector<std::pair<std::string, std::string>>> m_rowsBeforeTyping;
+    // Under WindowLock(): per entry box, each row's cell before the trader's typing and as the typing
+    // last wrote it (a cell something else wrote since, a live price, is not put back).
+    struct TYPED_CELL {
+        std::string symbol;
+        std::string before;
+        std::string written;
+    };
+    std::map<UINT, std::vector<TYPED_CELL>> m_rowsBeforeTyping;
     std::string m_strLastAdded;
     basket::PRICE_OPTIONS m_savedPriceOptions;
     std::vector<std::string> m_vecSentOrderTags;

@@ -339,10 +339,13 @@ void COrderEntryBasket::TakeTypedEntry(UINT id)
     m_typedEntries.erase(it);
     const FIELD_READING reading = EntryReading(id);
     KeepRowsBeforeTyping(id);
-    if (reading.Refused())
+    if (reading.Refused()) {
         RestoreRowsBeforeTyping(id);
-    else
-        ApplyEntryReading(id, reading);
+        return;
+    }
+    const std::vector<std::string> before = TypedCellsNow(id);
+    ApplyEntryReading(id, reading);
+    NoteRowsTyped(id, before);
 }
 
 void COrderEntryBasket::TakeTypedEntries()
@@ -360,26 +363,60 @@ void COrderEntryBasket::KeepRowsBeforeTyping(UINT id)
     auto& kept = m_rowsBeforeTyping[id];
     for (int row = 1; row < m_nUsedRows.load(); ++row) {
         const std::string symbol = CellTextLocked(row, kColSymbol);
-        if (!symbol.empty())
-            kept.emplace_back(symbol, CellTextLocked(row, column));
+        if (!symbol.empty()) {
+            const std::string text = CellTextLocked(row, column);
+            kept.push_back({symbol, text, text});
+        }
     }
+}
+
+std::vector<std::string> COrderEntryBasket::TypedCellsNow(UINT id)
+{
+    const int column = ColumnOfBox(id);
+    std::vector<std::string> now;
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    auto it = m_rowsBeforeTyping.find(id);
+    if (column < 0 || it == m_rowsBeforeTyping.end())
+        return now;
+    for (const TYPED_CELL& cell : it->second) {
+        const int row = FindRowLocked(cell.symbol);
+        now.push_back(row >= 1 ? CellTextLocked(row, column) : std::string());
+    }
+    return now;
+}
+
+void COrderEntryBasket::NoteRowsTyped(UINT id, const std::vector<std::string>& before)
+{
+    const std::vector<std::string> now = TypedCellsNow(id);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    auto it = m_rowsBeforeTyping.find(id);
+    if (it == m_rowsBeforeTyping.end() || now.size() != it->second.size() || before.size() != now.size())
+        return;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] != before[i])
+            it->second[i].written = now[i];
 }
 
 void COrderEntryBasket::RestoreRowsBeforeTyping(UINT id)
 {
     const int column = ColumnOfBox(id);
-    std::vector<std::pair<std::string, std::string>> kept;
+    std::vector<TYPED_CELL> back;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         auto it = m_rowsBeforeTyping.find(id);
         if (column < 0 || it == m_rowsBeforeTyping.end())
             return;
-        kept = it->second;
+        for (TYPED_CELL& cell : it->second) {
+            const int row = FindRowLocked(cell.symbol);
+            // Only what the typing wrote goes back.
+            if (row >= 1 && cell.written != cell.before && CellTextLocked(row, column) == cell.written)
+                back.push_back(cell);
+            cell.written = cell.before;
+        }
     }
-    for (const auto& [symbol, text] : kept)
-        if (FindRow(symbol) >= 1)
-            SetRowCell(column, symbol, text);
-    if (column == kColSize || column == kColLimitPrice)
+    for (const TYPED_CELL& cell : back)
+        SetRowCell(column, cell.symbol, cell.before);
+    if (!back.empty() && (column == kColSize || column == kColLimitPrice))
         UpdateTotals(true);
 }
 

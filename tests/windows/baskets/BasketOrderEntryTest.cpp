@@ -432,6 +432,35 @@ TEST_F(BasketOrderEntryTest, TheRowsGetWhatTheBoxShowsAfterEachEditOfTheTrader)
     EXPECT_EQ(Cell(w, "IBM", kColSize), "2,500");
 }
 
+// A refused entry puts back only what its typing wrote: a row whose size another window's fill wrote
+// meanwhile keeps that size.
+TEST_F(BasketOrderEntryTest, ARefusedEntryLeavesACellSomethingElseWroteSinceItsTyping)
+{
+    for (const char* symbol : {"IBM", "GE"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE"}, "BUY");
+    SelectRows(w, 1, 2);
+    ASSERT_EQ(Cell(w, "IBM", kColSize), "100");
+    auto* size = dynamic_cast<CEdit*>(w->GetDlgItem(1056));
+    ASSERT_NE(size, nullptr);
+    size->SetSel(0, -1);
+    TypeKeys(size, "1");
+    ASSERT_TRUE(FlushPosted());
+    ASSERT_EQ(Cell(w, "IBM", kColSize), "1");
+    ASSERT_EQ(Cell(w, "GE", kColSize), "1");
+    m_facets.profile.orderDefaults.defaultLotSize = 700;
+    w->SetSyncEntryPanel(false);
+    w->ApplyOrderDefaults("GE", "BUY", 0);   // another window fills the row meanwhile
+    w->SetSyncEntryPanel(true);
+    ASSERT_EQ(Cell(w, "GE", kColSize), "700");
+    TypeKeys(size, "e39");
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Cell(w, "IBM", kColSize), "100") << "what the typing wrote goes back";
+    EXPECT_EQ(Cell(w, "GE", kColSize), "700") << "what the fill wrote stays";
+}
+
 // The wild texts typed key by key into the price adjustment box: one refusal on screen for each, and the
 // rows' adjustment and prices are what they carried before it. "-5" is an adjustment the box takes, and
 // "0.05" typed key by key is 0.05 (the "0." on the way takes nothing back it had not given).
