@@ -69,7 +69,10 @@ void ForEachDialogTemplate(Visit&& visit)
         std::stringstream text;
         text << in.rdbuf();
         std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << file;
+        if (!ParseDialogTemplates(text.str(), templates)) {
+            ADD_FAILURE() << file << " does not parse";   // the other files are still walked
+            continue;
+        }
         for (DialogTemplate t : templates) {
             SCOPED_TRACE(t.id);
             CWnd frame;
