@@ -442,7 +442,7 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
             // goes back once the key is done.
             int start = 0, end = 0;
             edit.GetSel(start, end);
-            if (start != end) {
+            if (ch >= 0x20 && start != end) {
                 const bool writing = m_bWritingBox;
                 m_bWritingBox = true;
                 edit.ReplaceSel("");

@@ -591,7 +591,7 @@ void COrderEntryBasket::OnOK()
     }
     switch (focus) {
     case 1056:
-        if (const FIELD_READING typed = EntryReading(1056); typed.Empty() || typed.value == 0) {
+        if (const FIELD_READING entry = EntryReading(1056); entry.Empty() || entry.value == 0) {
             std::string size = DefaultSizeText();
             size.erase(std::remove(size.begin(), size.end(), ','), size.end());
             SetText(1056, size);
