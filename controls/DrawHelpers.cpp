@@ -3,6 +3,8 @@
 #include "foundation/PriceText.h"
 #include "platform/core/NumberRead.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/CWnd.h"
 #include "settings/ColorScheme.h"
 
@@ -182,9 +184,24 @@ std::string SpinPriceText(UINT nSBCode, const std::string& text, float fStep, BO
     return out;
 }
 
+namespace {
+
+// A number field whose text the field refuses (a dropped key, a number it cannot hold) is not stepped:
+// a step from it would write a number nobody typed and end its mark.
+bool StepRefused(CWnd& edit)
+{
+    const auto* box = dynamic_cast<const CEdit*>(&edit);
+    if (!box || !box->NumberField() || !box->ReadNumber().Refused())
+        return false;
+    ::Beep(800, 200);
+    return true;
+}
+
+}  // namespace
+
 void SpinIntEdit(UINT nSBCode, CWnd* pEdit, int nStep, int nMin, int nMax, BOOL bWrap)
 {
-    if (!pEdit)
+    if (!pEdit || StepRefused(*pEdit))
         return;
     const std::string text = pEdit->GetWindowText();
     const std::string next = SpinIntText(nSBCode, text, nStep, nMin, nMax, bWrap);
@@ -194,7 +211,7 @@ void SpinIntEdit(UINT nSBCode, CWnd* pEdit, int nStep, int nMin, int nMax, BOOL 
 
 void SpinPriceEdit(UINT nSBCode, CWnd* pEdit, float fStep, BOOL bAllowNegative, int nDecimals)
 {
-    if (!pEdit)
+    if (!pEdit || StepRefused(*pEdit))
         return;
     const std::string text = pEdit->GetWindowText();
     if (nSBCode > 7 || nSBCode == 4 || nSBCode == 5)

@@ -30,7 +30,8 @@ const COLORREF* GetLevelPalette(int type);
 // item is missing.
 COLORREF GetChangeColor(const CColorMap& colors, float value);
 
-// Spin steps of an edit by scroll code (0, 2, 6 up; 1, 3, 7 down).
+// Spin steps of an edit by scroll code (0, 2, 6 up; 1, 3, 7 down). A number field that refuses its text
+// beeps and is not stepped.
 void SpinIntEdit(UINT nSBCode, CWnd* pEdit, int nStep, int nMin, int nMax, BOOL bWrap);
 void SpinPriceEdit(UINT nSBCode, CWnd* pEdit, float fStep, BOOL bAllowNegative, int nDecimals);
 // The same steps on texts, for code without a window.

@@ -337,7 +337,15 @@ void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
         return;  // Enter, Escape, Backspace and the like are keys, not typed text
     // A command that wrote the field's value under the key leaves the box showing what it wrote.
     if (auto* edit = dynamic_cast<CEdit*>(target); edit && !edit->WroteUnderKey())
-        edit->MarkTypingRefused();
+        edit->MarkAsShown();
+}
+
+void CEdit::MarkAsShown()
+{
+    MarkTypingRefused();
+    m_markText = GetWindowText();
+    GetSel(m_markSelStart, m_markSelEnd);
+    m_markSeen = true;
 }
 
 void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed)
@@ -357,11 +365,15 @@ void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, c
     };
     if (!same(after, expected)) {
         if (!WroteUnderKey())
-            MarkTypingRefused();
+            MarkAsShown();
         return;
     }
-    // What is typed over the whole of the text starts the entry afresh.
-    if (selStart == 0 && selEnd == static_cast<int>(before.size()) && !before.empty())
+    // What is typed over the whole of the text starts the entry afresh, unless that text was selected
+    // when a key was dropped ("-5" typed over a selected box: the "5" retypes nothing).
+    const bool overAll = selStart == 0 && selEnd == static_cast<int>(before.size()) && !before.empty();
+    const bool selectedWhenDropped =
+        m_markSeen && before == m_markText && selStart == m_markSelStart && selEnd == m_markSelEnd;
+    if (overAll && !selectedWhenDropped)
         ClearTypingRefused();
 }
 

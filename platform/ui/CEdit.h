@@ -42,7 +42,11 @@ public:
     // emptying the box or typing over all of it ends it, and so does the program writing the edit (a
     // command that writes a value under the key ends it too: the box shows what the program wrote).
     bool IsTypingRefused() const { return m_typingRefused.load(); }
-    void MarkTypingRefused() { m_typingRefused = true; }
+    void MarkTypingRefused()
+    {
+        m_markSeen = false;
+        m_typingRefused = true;
+    }
     void ClearTypingRefused() { m_typingRefused = false; }
     // The mark of the edit `id` of `dialog` (false when it is no edit).
     static bool TypingRefusedIn(const CWnd& dialog, int id);
@@ -85,4 +89,10 @@ private:
     unsigned m_writesAtKey = 0;
     std::optional<NUMBER_FIELD> m_number;
     bool WroteUnderKey() const { return m_programWrites.load() != m_writesAtKey; }
+    // Marks the edit as the trader sees it now: a key typed over the whole text ends the mark only when
+    // the trader chose that text since (a dropped key leaves a box's selection as it was).
+    void MarkAsShown();
+    bool m_markSeen = false;
+    std::string m_markText;
+    int m_markSelStart = 0, m_markSelEnd = 0;
 };

@@ -697,6 +697,13 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
     type(digits, "7");
     EXPECT_EQ(digits->GetWindowText(), "7");
     EXPECT_FALSE(digits->IsTypingRefused()) << "typed over the whole text";
+    // A key dropped while the whole text was selected leaves it selected: the next key typed over it
+    // retypes nothing ("-5" over a selected "100" is no 5).
+    digits->SetWindowText("100");
+    digits->SetSel(0, -1);
+    type(digits, "-5");
+    EXPECT_EQ(digits->GetWindowText(), "5");
+    EXPECT_TRUE(digits->IsTypingRefused()) << "typed over a selection the dropped key left";
     // A text the program writes in its place ends it too.
     type(digits, "E");
     ASSERT_TRUE(digits->IsTypingRefused());
