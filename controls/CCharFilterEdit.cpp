@@ -5,9 +5,11 @@
 void CCharFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
     const unsigned writes = ProgramWrites();
+    const bool typed = TypedSinceWrite();
     if (m_filter && !m_filter(*this, ch)) {
-        // A filter that wrote the field's value in the key's place (a word for a letter) leaves what it wrote.
-        if (ch >= 0x20 && ProgramWrites() == writes)
+        // A filter that wrote the field's value in the key's place (a word for a letter in an untyped box)
+        // leaves what it wrote; one that rewrote what the trader was typing leaves a number nobody typed.
+        if (ch >= 0x20 && (ProgramWrites() == writes || typed))
             MarkTypingRefused();
         return;
     }

@@ -128,7 +128,7 @@ BOOL CTraderKeysPage::OnInitDialog()
             return false;
         Read();
         const bool refused = SizeFieldFilter(m_state, static_cast<unsigned>(wParam));
-        Show();
+        wParam >= 0x20 ? ShowUnderKey() : Show();
         return refused;
     };
     m_editCustom.hook = [this](UINT message, WPARAM wParam, LPARAM) {
@@ -138,7 +138,7 @@ BOOL CTraderKeysPage::OnInitDialog()
         int start = 0, end = 0;
         m_editCustom.GetSel(start, end);
         const bool refused = CustomFieldFilter(m_state, static_cast<unsigned>(wParam), end);
-        Show();
+        wParam >= 0x20 ? ShowUnderKey() : Show();
         return refused;
     };
 
@@ -348,6 +348,16 @@ void CTraderKeysPage::ApplyFocus()
         target->SetFocus();  // may report the focus to OnFieldFocus: the state is shown by then
 }
 
+void CTraderKeysPage::ShowUnderKey()
+{
+    const bool sizeMarked = m_editSize.IsTypingRefused(), customMarked = m_editCustom.IsTypingRefused();
+    Show();
+    if (sizeMarked)
+        m_editSize.MarkTypingRefused();
+    if (customMarked)
+        m_editCustom.MarkTypingRefused();
+}
+
 // ---- keys ----
 
 BOOL CTraderKeysPage::PreTranslateMessage(MSG* msg)
@@ -373,7 +383,11 @@ BOOL CTraderKeysPage::PreTranslateMessage(MSG* msg)
             gridFocus = f == &m_grid;
         used = EnterEscapeElsewhere(m_state, w, gridFocus);
     }
-    Show();
+    // Enter (13) and Escape (27) write the field's value; other keys are typing.
+    if ((focus == &m_editSize || focus == &m_editCustom) && w != 13 && w != 27)
+        ShowUnderKey();
+    else
+        Show();
     return used ? TRUE : CPropertyPage::PreTranslateMessage(msg);
 }
 

@@ -69,6 +69,9 @@ protected:
 private:
     void Read();
     void Show();
+    // Show() under a key the number fields filter: what the filter writes back is no value of the
+    // program's, so a field keeps the mark a dropped key gave it.
+    void ShowUnderKey();
     void ShowList(UINT id, const CPageList& list);
     void ShowGrid();
     void ApplyFocus();

@@ -72,6 +72,8 @@ protected:
             edit->NoteTypedChar(before, selStart, selEnd, FromQString(pasted));
         else if (deletes && text().isEmpty())
             edit->NoteEmptiedByKey();
+        else if (deletes && FromQString(text()) != before)
+            edit->NoteEditedByKey();
     }
 };
 
@@ -189,6 +191,7 @@ void CEdit::SyncToWidget()
         const QString q = ToQString(text);
         if (line->text() != q) {
             ClearTypingRefused();  // the program wrote the edit: what it shows is no typed text now
+            m_typedSinceWrite = false;
             if (!q.isEmpty())
                 ++m_programWrites;
             line->setText(q);
@@ -327,8 +330,10 @@ bool CEdit::TypingRefusedIn(const CWnd& dialog, int id)
 
 void CEdit::BeginKey(CWnd* target)
 {
-    if (auto* edit = dynamic_cast<CEdit*>(target))
+    if (auto* edit = dynamic_cast<CEdit*>(target)) {
         edit->m_writesAtKey = edit->m_programWrites.load();
+        edit->m_typedAtKey = edit->m_typedSinceWrite.load();
+    }
 }
 
 void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
@@ -336,7 +341,7 @@ void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
     if (ch < 0x20 || ch == 0x7F)
         return;  // Enter, Escape, Backspace and the like are keys, not typed text
     // A command that wrote the field's value under the key leaves the box showing what it wrote.
-    if (auto* edit = dynamic_cast<CEdit*>(target); edit && !edit->WroteUnderKey())
+    if (auto* edit = dynamic_cast<CEdit*>(target); edit && !edit->CommandWroteUnderKey())
         edit->MarkAsShown();
 }
 
@@ -364,10 +369,11 @@ void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, c
                });
     };
     if (!same(after, expected)) {
-        if (!WroteUnderKey())
+        if (!CommandWroteUnderKey())
             MarkAsShown();
         return;
     }
+    m_typedSinceWrite = true;
     // What is typed over the whole of the text starts the entry afresh, unless that text was selected
     // when a key was dropped ("-5" typed over a selected box: the "5" retypes nothing).
     const bool overAll = selStart == 0 && selEnd == static_cast<int>(before.size()) && !before.empty();

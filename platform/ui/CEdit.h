@@ -60,12 +60,16 @@ public:
     void NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed);
     // A key that deletes text left the box empty: the trader emptied it.
     void NoteEmptiedByKey() { ClearTypingRefused(); }
+    // A key that deletes text changed the box: what it shows is the trader's now.
+    void NoteEditedByKey() { m_typedSinceWrite = true; }
     // The number field and the mark of the edit a window puts in this one's place.
     void TakeOverFrom(const CEdit& placeholder);
 
 protected:
     // How many times the program has written a text that is not empty into the edit.
     unsigned ProgramWrites() const { return m_programWrites.load(); }
+    // Whether the trader has typed into the box since the program last wrote it.
+    bool TypedSinceWrite() const { return m_typedSinceWrite.load(); }
     QWidget* CreateWidget(QWidget* parent) override;
     void OnWidgetAttached() override;
     void SyncToWidget() override;
@@ -75,7 +79,11 @@ protected:
     void OnKillFocus(CWnd* newWnd) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
     // The program wrote what the box shows (a Clear on a box already empty): no typed text any more.
-    void SameTextWritten() override { ClearTypingRefused(); }
+    void SameTextWritten() override
+    {
+        ClearTypingRefused();
+        m_typedSinceWrite = false;
+    }
 
 private:
     void ApplyStyle();
@@ -88,7 +96,12 @@ private:
     std::atomic<unsigned> m_programWrites{0};
     unsigned m_writesAtKey = 0;
     std::optional<NUMBER_FIELD> m_number;
-    bool WroteUnderKey() const { return m_programWrites.load() != m_writesAtKey; }
+    // A command wrote the box under the key while it held no text the trader had typed: the box shows
+    // the command's value (a size step on the program's size). Under a key that interrupts typing, the
+    // write is no answer to what was typed ("1," then a size step writing "0").
+    bool CommandWroteUnderKey() const { return m_programWrites.load() != m_writesAtKey && !m_typedAtKey; }
+    std::atomic<bool> m_typedSinceWrite{false};   // the trader typed into the box since the program wrote it
+    bool m_typedAtKey = false;
     // Marks the edit as the trader sees it now: a key typed over the whole text ends the mark only when
     // the trader chose that text since (a dropped key leaves a box's selection as it was).
     void MarkAsShown();

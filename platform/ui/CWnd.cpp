@@ -475,9 +475,13 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     // What the key types: a key taken before it types (a hotkey, the window's own command) still
     // counts as typed into the edit that has the keyboard.
     const unsigned typedChar = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
+    // A paste is typed text too (Ctrl+V, Shift+Insert).
+    const bool pastes = stroke.down && !stroke.AltDown() &&
+                        ((stroke.CtrlDown() && stroke.virtualKey == 'V') ||
+                         (stroke.ShiftDown() && !stroke.CtrlDown() && stroke.virtualKey == VK_INSERT));
     const auto taken = [&] {
-        if (typedChar)
-            CEdit::NoteDroppedChar(chain.front()->wnd.load(), typedChar);
+        if (typedChar || pastes)
+            CEdit::NoteDroppedChar(chain.front()->wnd.load(), typedChar ? typedChar : 'V');
         return TRUE;
     };
     if (stroke.down) {

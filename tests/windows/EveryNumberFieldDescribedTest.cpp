@@ -23,6 +23,8 @@ const std::vector<NO_NUMBER>& NoNumberEdits()
     static const std::vector<NO_NUMBER> edits = {
         // Symbols, tickers and market makers: upper-case names a trader types, no number.
         {129, 1000, "the book's symbol"},
+        {129, 1015, "the Level 2 symbol box: its letters are the window's trading keys, so a mark says nothing "
+                    "there; a share count in it is read by the shares rule only when every character is a digit"},
         {137, 1000, "the book's symbol"},
         {164, 1129, "the ticker of the basket's new order"},
         {164, 1125, "the market maker the basket's orders go to"},

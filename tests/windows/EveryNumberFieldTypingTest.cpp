@@ -29,6 +29,7 @@
 #include "windows/baskets/CBasketOrderDlg.h"
 #include "tests/session/DayOrder.h"
 #include "tests/windows/indexarb/IndexArbFixture.h"
+#include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
 #include "windows/indexarb/model/ReplaceRules.h"
 #include "windows/orderentry/CCustOrderDlg.h"
@@ -344,6 +345,7 @@ public:
     CScriptedAnswerer m_answers;
     int m_symbols = 0;
     std::vector<int32_t> m_startsHeld;   // the dispersion rows' starts before a case
+    CTwoSidedEntry* m_twoSided = nullptr;   // the two-sided page of the case being driven
 };
 
 std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit,
@@ -587,6 +589,18 @@ void FillReplace(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit& edit, c
     WaitFor([&] { return (!arb || arb->Book().Pending().Count() > pending) && t.Orders().size() > sent; });
     UiThread::Pump();
     CWnd& panel = *edit.GetParent();
+    // A replacement goes out once its old order's cancel is confirmed, which needs the server's order id:
+    // the case waits for the order's acknowledgement in the list the panel replaces from.
+    if (auto* controls = dynamic_cast<CReplaceControlsDlg*>(&panel))
+        if (CIndexArbPendingList* list = controls->GetPendingList(); list && list->TypedStore())
+            WaitFor([&] {
+                bool acknowledged = false;
+                std::lock_guard hold(list->m_Items.Lock());
+                list->TypedStore()->ForEach([&](const std::string&, CIndexArbListItem& item) {
+                    acknowledged = acknowledged || (item.m_strSymbol == symbol && item.m_nOrderId != 0);
+                });
+                return acknowledged;
+            });
     dynamic_cast<CComboBox*>(panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kMethod)))->SetCurSel(kMethodBid);
     panel.SetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj), "0");
 }
@@ -728,9 +742,10 @@ void FillStopBox(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std:
 
 // A two-sided quote of 100 shares, bid 19.50 and offered at 2,000 (above any bid typed), from the Level 2
 // window's page; the quote of the case before is cancelled first.
-void FillTwoSided(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& edit, const std::string&)
+void FillTwoSided(EveryNumberFieldDrivenTest& t, CBaseDlg&, CEdit& edit, const std::string&)
 {
     auto& page = dynamic_cast<CTwoSidedEntry&>(*edit.GetParent());
+    t.m_twoSided = &page;
     page.OnCancelAll();
     UiThread::Pump();
     page.SetDlgItemText(1443, "19.5");
@@ -765,7 +780,15 @@ double IncrementValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std:
 double TwoSidedValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
 {
     // The bid goes first, the offer second.
-    return OrderNumber(t.OrderAfter(before, field == 1056 ? 1 : 0), field == 1056 ? 1055 : field);
+    const double value = OrderNumber(t.OrderAfter(before, field == 1056 ? 1 : 0), field == 1056 ? 1055 : field);
+    // The quote stays working: its acknowledgements are waited for, so that the next case's Cancel All
+    // finds both orders (one still on its way would make the next Submit a quote already up).
+    if (t.m_twoSided)
+        WaitFor([&] {
+            const CTwoSidedState s = t.m_twoSided->GetState();
+            return s.bid.serverId != 0 && s.offer.serverId != 0;
+        });
+    return value;
 }
 
 size_t OrdersSent(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return t.Orders().size(); }
@@ -968,6 +991,17 @@ std::string PlainBeside(const CEdit& edit)
     return Printed(value, 0);
 }
 
+// Number fields of a settings page that the sheet's OK does not store, each with what does.
+const struct {
+    UINT templateId;
+    int id;
+    const char* reason;
+} kNotStoredByOk[] = {
+    {440, 2102, "the trader key's Size: Save Key writes it into the key being edited (its refusals of a size "
+                "nobody typed are tested with the page's state), and the sheet's OK stores the keys only"},
+    {440, 2109, "the trader key's Custom offset: Save Key writes it into the key's code, as the Size"},
+};
+
 }  // namespace
 
 // Every number field of every settings page typed into as above, then the sheet's OK: the profile the
@@ -1008,6 +1042,9 @@ TEST_F(EveryNumberFieldDrivenTest, EverySettingsFieldStoresTheTypedNumberOrRefus
 
     std::vector<std::string> faults;
     for (const PAGE_FIELD& f : fields) {
+        if (std::any_of(std::begin(kNotStoredByOk), std::end(kNotStoredByOk),
+                        [&](const auto& n) { return n.templateId == f.templateId && n.id == f.id; }))
+            continue;
         const std::string where = "settings | " + std::to_string(f.templateId) + " edit " + std::to_string(f.id) +
                                   " \"" + f.name + "\"";
         std::vector<std::pair<std::string, AFTER>> cases = {{f.plain, AFTER::Nothing}};

@@ -4,6 +4,7 @@
 // (as the program registers them), the boxes the windows open and the pages of the settings sheet.
 
 #include "tests/desktop/BuiltKinds.h"
+#include "hotkeys/pages/RegisterHotkeyPages.h"
 #include "tests/session/SessionTestSupport.h"
 
 #include "platform/ui/CDialog.h"
@@ -264,6 +265,7 @@ void ForEachBox(Client& client, Visit&& visit)
 template <class Visit>
 void ForEachSettingsPage(Client& client, Visit&& visit)
 {
+    RegisterHotkeyPages();   // as the program registers the keyboard pages at its start
     bool ran = false;
     CDialog::SetModalHook([&](CDialog& dialog) {
         auto* sheet = dynamic_cast<CSettingsSheet*>(&dialog);

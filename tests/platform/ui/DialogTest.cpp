@@ -655,7 +655,8 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
         {"digits up to the limit", plain, 4, "9999", "9999", false},
         {"a letter the dialog takes as its command", plain, 0, "1Q5", "15", true},
         {"a sign the dialog answers by emptying the box", plain, 0, "-5", "5", true},
-        {"a command that writes the box's value", plain, 0, "9+", "12.5", false},
+        {"a command that writes the box's value", plain, 0, "+", "12.5", false},
+        {"a command that writes over what was being typed", plain, 0, "9+", "12.5", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
