@@ -9,7 +9,7 @@ void CCharFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags)
     if (m_filter && !m_filter(*this, ch)) {
         // A filter that wrote the field's value in the key's place (a word for a letter in an untyped box)
         // leaves what it wrote; one that rewrote what the trader was typing leaves a number nobody typed.
-        if (ch >= 0x20 && (ProgramWrites() == writes || typed))
+        if (ch >= 0x20 && (ProgramWrites() == writes || typed) && !KeyWroteValuePending())
             MarkTypingRefused();
         return;
     }

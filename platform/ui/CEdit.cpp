@@ -333,6 +333,7 @@ void CEdit::BeginKey(CWnd* target)
     if (auto* edit = dynamic_cast<CEdit*>(target)) {
         edit->m_writesAtKey = edit->m_programWrites.load();
         edit->m_typedAtKey = edit->m_typedSinceWrite.load();
+        edit->m_keyWroteValue = false;
     }
 }
 
@@ -341,7 +342,7 @@ void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
     if (ch < 0x20 || ch == 0x7F)
         return;  // Enter, Escape, Backspace and the like are keys, not typed text
     // A command that wrote the field's value under the key leaves the box showing what it wrote.
-    if (auto* edit = dynamic_cast<CEdit*>(target); edit && !edit->CommandWroteUnderKey())
+    if (auto* edit = dynamic_cast<CEdit*>(target); edit && edit->MayMarkForKey())
         edit->MarkAsShown();
 }
 
@@ -369,10 +370,11 @@ void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, c
                });
     };
     if (!same(after, expected)) {
-        if (!CommandWroteUnderKey())
+        if (MayMarkForKey())
             MarkAsShown();
         return;
     }
+    m_keyWroteValue = false;
     m_typedSinceWrite = true;
     // What is typed over the whole of the text starts the entry afresh, unless that text was selected
     // when a key was dropped ("-5" typed over a selected box: the "5" retypes nothing).

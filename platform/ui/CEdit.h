@@ -50,6 +50,13 @@ public:
     void ClearTypingRefused() { m_typingRefused = false; }
     // The mark of the edit `id` of `dialog` (false when it is no edit).
     static bool TypingRefusedIn(const CWnd& dialog, int id);
+    // The key being typed wrote the field's value as the trader meant it (a letter a filter turns into
+    // its word): it leaves no mark, whatever the box held before.
+    void KeyWroteValue()
+    {
+        m_keyWroteValue = true;
+        ClearTypingRefused();
+    }
     // Key delivery: a key is about to reach `target` (the window with the keyboard).
     static void BeginKey(CWnd* target);
     // Key delivery: the printable character `ch` typed into `target` never reached it (a window's or the
@@ -68,6 +75,8 @@ public:
 protected:
     // How many times the program has written a text that is not empty into the edit.
     unsigned ProgramWrites() const { return m_programWrites.load(); }
+    // Whether KeyWroteValue was said under the key being typed.
+    bool KeyWroteValuePending() const { return m_keyWroteValue; }
     // Whether the trader has typed into the box since the program last wrote it.
     bool TypedSinceWrite() const { return m_typedSinceWrite.load(); }
     QWidget* CreateWidget(QWidget* parent) override;
@@ -102,6 +111,14 @@ private:
     bool CommandWroteUnderKey() const { return m_programWrites.load() != m_writesAtKey && !m_typedAtKey; }
     std::atomic<bool> m_typedSinceWrite{false};   // the trader typed into the box since the program wrote it
     bool m_typedAtKey = false;
+    bool m_keyWroteValue = false;   // KeyWroteValue under the key being typed
+    // Whether the key being typed may mark the edit (taken once: the flag belongs to one key).
+    bool MayMarkForKey()
+    {
+        const bool wrote = m_keyWroteValue;
+        m_keyWroteValue = false;
+        return !wrote && !CommandWroteUnderKey();
+    }
     // Marks the edit as the trader sees it now: a key typed over the whole text ends the mark only when
     // the trader chose that text since (a dropped key leaves a box's selection as it was).
     void MarkAsShown();

@@ -566,10 +566,12 @@ std::vector<NUMBER_SITE> ControlTextReads(const std::string& file, const std::st
 
 // Places allowed a number from a control's text, each with why the field's own answer is not needed there.
 const READER kControlTextReaders[] = {
-    {"controls/TypedNumberExchange.h", "DDX_TypedNumber",
-     "the older exchange, kept until its callers move (a caller fails the test below)"},
-    {"controls/TypedNumberExchange.h", "CheckTypedNumber",
-     "the older exchange, kept until its callers move (a caller fails the test below)"},
+    {"hotkeys/TraderKeys.cpp", "BuildKeyCode",
+     "the Custom offset the trader keys page hands on only once its number field took it (0 to 9.99, two "
+     "decimals): the key code is built from that text"},
+    {"windows/level2/CLevel2DlgOrder.cpp", "CLevel2Dlg::EnterShares",
+     "the Level 2 symbol box: a share count in it is read by the shares rule only when every character is a "
+     "digit; its letters are the window's trading keys, so a dropped-key mark says nothing there"},
 };
 
 std::string Listed(const std::vector<NUMBER_SITE>& sites)

@@ -11,7 +11,11 @@
 class CSingleOrderPriceEdit : public CCharFilterEdit {
 public:
     // Called by the filter when the key being typed wrote a type word into the edit.
-    void NoteWordWritten() { m_wordWritten = true; }
+    void NoteWordWritten()
+    {
+        m_wordWritten = true;
+        KeyWroteValue();
+    }
     // The type word the edit shows ("MKT", "GO"), or empty when it shows none.
     std::string Word() const;
 

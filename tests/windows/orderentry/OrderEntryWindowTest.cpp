@@ -296,7 +296,9 @@ TEST_F(OrderEntryWindowTest, TypedCharactersAndSpins)
     Type(limit, "1-2.5");
     EXPECT_EQ(Text(w, kLimitPrice), "12.5");
 
-    // The scale count spin wraps at 10.
+    // The scale count spin wraps at 10 (from a count the program wrote: the "1" the range dropped left
+    // the typed "10" refused, and a refused count is not stepped).
+    SetText(w, kScaleCount, "10");
     w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0),
                    reinterpret_cast<LPARAM>(w->GetDlgItem(static_cast<int>(kScaleCountSpin))->GetSafeHwnd()));
     EXPECT_EQ(Text(w, kScaleCount), "0");
