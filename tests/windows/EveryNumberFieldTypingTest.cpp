@@ -746,7 +746,18 @@ void FillTwoSided(EveryNumberFieldDrivenTest& t, CBaseDlg&, CEdit& edit, const s
 {
     auto& page = dynamic_cast<CTwoSidedEntry&>(*edit.GetParent());
     t.m_twoSided = &page;
-    page.OnCancelAll();
+    // The quote an earlier case left up is cancelled and its cancels confirmed: Submit sends nothing while
+    // a quote is up.
+    std::pair<int, int> cancelled{0, 0};
+    WaitFor([&] {
+        const CTwoSidedState s = page.GetState();
+        const std::pair<int, int> up{s.bid.serverId, s.offer.serverId};
+        if (up != std::pair<int, int>{0, 0} && up != cancelled) {
+            page.OnCancelAll();
+            cancelled = up;
+        }
+        return up == std::pair<int, int>{0, 0};
+    });
     UiThread::Pump();
     page.SetDlgItemText(1443, "19.5");
     page.SetDlgItemText(1056, "2000");

@@ -5,6 +5,7 @@
 // of edits that hold no number serves the windows, their boxes, the settings pages and the templates.
 
 #include "platform/core/VirtualKeys.h"
+#include "tests/platform/ui/TypedKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
@@ -75,27 +76,9 @@ inline std::string EditName(const CWnd& edit)
 // Types the characters into the control with the keyboard as key strokes.
 inline void Type(CWnd& control, const std::string& text)
 {
-    for (char c : text) {
-        UINT vk = 0;
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalpha(u))
-            vk = static_cast<UINT>(std::toupper(u));
-        else if (std::isdigit(u))
-            vk = static_cast<UINT>(c);
-        else if (c == '.')
-            vk = VK_OEM_PERIOD;
-        else if (c == '-')
-            vk = VK_OEM_MINUS;
-        else if (c == ',')
-            vk = VK_OEM_COMMA;
-        else if (c == ' ')
-            vk = VK_SPACE;
-        else
-            continue;
-        KeyStroke k = MakeKeyStroke(vk);
-        k.leftShift = std::isupper(u) != 0;
-        control.DeliverKeyStroke(k);
-    }
+    for (char c : text)
+        if (const KeyStroke k = KeyStrokeOfChar(c); k.virtualKey != 0)
+            control.DeliverKeyStroke(k);
 }
 
 // Pastes the text as a trader does: put on the clipboard, then Ctrl+V in the control.

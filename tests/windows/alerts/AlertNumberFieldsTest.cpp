@@ -5,6 +5,7 @@
 // goes on with a box the program emptied.
 
 #include "TrailingStopsFixture.h"
+#include "tests/platform/ui/TypedKeys.h"
 
 #include <cctype>
 
@@ -25,20 +26,7 @@ void TypeKeys(CWnd* edit, const std::string& text)
 {
     edit->SetFocus();
     for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        UINT vk = 0;
-        if (std::isalpha(u))
-            vk = static_cast<UINT>(std::toupper(u));
-        else if (std::isdigit(u))
-            vk = static_cast<UINT>(c);
-        else if (c == '.')
-            vk = VK_OEM_PERIOD;
-        else if (c == '-')
-            vk = VK_OEM_MINUS;
-        else if (c == ',')
-            vk = VK_OEM_COMMA;
-        else if (c == ' ')
-            vk = VK_SPACE;
+        const UINT vk = KeyStrokeOfChar(c).virtualKey;
         ASSERT_NE(vk, 0u) << c;
         edit->DeliverKeyStroke(MakeKeyStroke(vk));
         edit->DeliverKeyStroke(MakeKeyStroke(vk, false));

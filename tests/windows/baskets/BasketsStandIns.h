@@ -4,6 +4,7 @@
 // a data root of its own and the basket windows' templates.
 
 #include "tests/session/FacetStandIns.h"
+#include "tests/platform/ui/TypedKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +70,8 @@ inline const std::vector<std::string>& WildTexts()
 inline void TypeKeys(CWnd* control, const std::string& text)
 {
     for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        UINT vk = 0;
-        if (std::isalpha(u))
-            vk = static_cast<UINT>(std::toupper(u));
-        else if (std::isdigit(u))
-            vk = static_cast<UINT>(c);
-        else if (c == '.')
-            vk = VK_OEM_PERIOD;
-        else if (c == '-')
-            vk = VK_OEM_MINUS;
-        else if (c == ',')
-            vk = VK_OEM_COMMA;
-        else if (c == ' ')
-            vk = VK_SPACE;
-        ASSERT_NE(vk, 0u) << "no key types '" << c << "'";
-        KeyStroke k = MakeKeyStroke(vk);
-        k.leftShift = std::isupper(u) != 0;
+        const KeyStroke k = KeyStrokeOfChar(c);
+        ASSERT_NE(k.virtualKey, 0u) << "no key types '" << c << "'";
         control->DeliverKeyStroke(k);
     }
 }

@@ -3,6 +3,7 @@
 // cancel sends nothing; the Replace window alone refuses to replace and its cancels remove its rows.
 
 #include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/platform/ui/TypedKeys.h"
 
 #include <cctype>
 
@@ -130,21 +131,8 @@ TEST_F(ReplaceEndToEnd, ReplaceSelectedCancelsThenSendsOneOrderPerConfirmedCance
 // Types the text into the control key by key, as a trader does (capitals with Shift).
 void TypeKeys(CWnd* control, const std::string& text)
 {
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        UINT vk = std::isalpha(u) ? static_cast<UINT>(std::toupper(u)) : std::isdigit(u) ? static_cast<UINT>(c) : 0;
-        if (c == '.')
-            vk = VK_OEM_PERIOD;
-        else if (c == '-')
-            vk = VK_OEM_MINUS;
-        else if (c == ',')
-            vk = VK_OEM_COMMA;
-        else if (c == ' ')
-            vk = VK_SPACE;
-        KeyStroke k = MakeKeyStroke(vk);
-        k.leftShift = std::isupper(u) != 0;
-        control->DeliverKeyStroke(k);
-    }
+    for (char c : text)
+        control->DeliverKeyStroke(KeyStrokeOfChar(c));
 }
 
 // The wild texts typed key by key into Price Adj: Replace refuses the box on screen at every press (a

@@ -2,6 +2,7 @@
 // Reading and setting the controls of an order box by id, and typing into them as key strokes.
 
 #include <cctype>
+#include "tests/platform/ui/TypedKeys.h"
 #include <string>
 #include <vector>
 
@@ -45,25 +46,8 @@ protected:
     // Types the characters into a control as key strokes (letters, digits, ".", "-", "," and blanks).
     static void Type(CWnd* control, const std::string& text)
     {
-        for (char c : text) {
-            UINT vk = 0;
-            if (std::isalpha(static_cast<unsigned char>(c)))
-                vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(c)));
-            else if (std::isdigit(static_cast<unsigned char>(c)))
-                vk = static_cast<UINT>(c);
-            else if (c == '.')
-                vk = VK_OEM_PERIOD;
-            else if (c == '-')
-                vk = VK_OEM_MINUS;
-            else if (c == ',')
-                vk = VK_OEM_COMMA;
-            else if (c == ' ')
-                vk = VK_SPACE;
-            KeyStroke k = MakeKeyStroke(vk);
-            if (std::isupper(static_cast<unsigned char>(c)))
-                k.leftShift = true;
-            control->DeliverKeyStroke(k);
-        }
+        for (char c : text)
+            control->DeliverKeyStroke(KeyStrokeOfChar(c));
     }
     // The texts a trader may type into any number field, each typed key by key.
     static std::vector<std::string> WildTexts()

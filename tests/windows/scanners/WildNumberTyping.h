@@ -4,6 +4,7 @@
 // and judging the dialog's answer: the number typed, or nothing and the field's refusal on screen.
 
 #include <gtest/gtest.h>
+#include "tests/platform/ui/TypedKeys.h"
 
 #include <cctype>
 #include <string>
@@ -29,20 +30,7 @@ inline void TypeAfresh(CWnd* dialog, int id, const std::string& text)
     edit->ClearTypingRefused();
     edit->SetFocus();
     for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        UINT vk = 0;
-        if (std::isalpha(u))
-            vk = static_cast<UINT>(std::toupper(u));
-        else if (std::isdigit(u))
-            vk = static_cast<UINT>(c);
-        else if (c == '.')
-            vk = VK_OEM_PERIOD;
-        else if (c == '-')
-            vk = VK_OEM_MINUS;
-        else if (c == ',')
-            vk = VK_OEM_COMMA;
-        else if (c == ' ')
-            vk = VK_SPACE;
+        const UINT vk = KeyStrokeOfChar(c).virtualKey;
         ASSERT_NE(vk, 0u) << c;
         edit->DeliverKeyStroke(MakeKeyStroke(vk));
         edit->DeliverKeyStroke(MakeKeyStroke(vk, false));
