@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -279,4 +280,33 @@ TEST(TypedNumber, EveryCentAndEveryFourDecimalPriceIsTakenAsTheNearestFloat)
         }
         EXPECT_EQ(refused, 0) << span.decimals << " decimals, first: " << firstRefused;
     }
+}
+
+// Above 2^17 a float steps by 1/64, and not every cent has a float that reads as it. Every cent from
+// 131,072.00 to 262,143.99 is taken exactly when the float nearest to it reads back as that cent, and
+// then as that float; the others are refused. The oracle is integer arithmetic apart from the rule: the
+// nearest float is k/64 with k the nearest whole number to cents x 64/100 (ties to even), and it prints
+// at the cent as k x 25/16 rounded half to even.
+TEST(TypedNumber, EveryCentAboveTwoToTheSeventeenIsTakenExactlyWhenAFloatReadsAsIt)
+{
+    const NUMBER_FIELD price = PriceField("Limit Price");
+    const auto halfEven = [](long long numerator, long long denominator) {
+        const long long q = numerator / denominator, r = numerator % denominator;
+        return 2 * r > denominator || (2 * r == denominator && q % 2 == 1) ? q + 1 : q;
+    };
+    long long wrong = 0, taken = 0;
+    std::string first;
+    for (long long cents = 13107200; cents < 26214400; ++cents) {
+        const long long k = halfEven(cents * 16, 25);
+        const bool carried = halfEven(k * 25, 16) == cents;
+        char text[24];
+        std::snprintf(text, sizeof text, "%lld.%02lld", cents / 100, cents % 100);
+        const TYPED_NUMBER read = ReadTypedNumber(text, price);
+        const bool right = carried ? read.Taken() && read.value == static_cast<double>(k) / 64 : !read.Taken();
+        taken += read.Taken() ? 1 : 0;
+        if (!right && wrong++ == 0)
+            first = text;
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+    EXPECT_GT(taken, 0);
 }
