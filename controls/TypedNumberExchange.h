@@ -11,15 +11,10 @@
 
 namespace typednumber_detail {
 
-// The field's answer on save. A refused box keeps its text and its mark, so that saving again without
-// retyping is refused again (an emptied box would pass where an empty one may).
-inline FIELD_READING Read(CDataExchange* dx, CWnd& control)
-{
-    auto* edit = dynamic_cast<CEdit*>(&control);
-    if (!edit || !edit->NumberField())
-        dx->FailWith("Edit " + std::to_string(control.GetDlgCtrlID()) + " holds no number.");
-    return edit->ReadNumber();
-}
+// The field's answer on save (a refusal naming the control when it is no number field). A refused box
+// keeps its text and its mark, so that saving again without retyping is refused again (an emptied box
+// would pass where an empty one may).
+inline FIELD_READING Read(CDataExchange* dx, int id) { return CEdit::ReadNumberIn(*dx->m_pDlgWnd, id); }
 
 }  // namespace typednumber_detail
 
@@ -33,10 +28,9 @@ void DDX_Number(CDataExchange* dx, int id, T& value)
         DDX_Text(dx, id, value);
         return;
     }
-    CWnd* control = dx->PrepareEditCtrl(id);
-    if (!control)
+    if (!dx->PrepareEditCtrl(id))
         return;
-    const FIELD_READING read = typednumber_detail::Read(dx, *control);
+    const FIELD_READING read = typednumber_detail::Read(dx, id);
     if (read.Empty())
         dx->FailWith("Enter a number.");
     if (read.Refused())
@@ -47,10 +41,9 @@ void DDX_Number(CDataExchange* dx, int id, T& value)
 // A number field kept as its text: on save an empty box passes, anything else must be taken.
 inline void CheckNumber(CDataExchange* dx, int id)
 {
-    CWnd* control = dx->PrepareEditCtrl(id);
-    if (!control || !dx->m_bSaveAndValidate)
+    if (!dx->PrepareEditCtrl(id) || !dx->m_bSaveAndValidate)
         return;
-    const FIELD_READING read = typednumber_detail::Read(dx, *control);
+    const FIELD_READING read = typednumber_detail::Read(dx, id);
     if (read.Refused())
         dx->FailWith(read.refusal);
 }

@@ -387,13 +387,22 @@ void CEdit::NoteTypedChar(const std::string& before, int selStart, int selEnd, c
 
 void CEdit::SetNumberField(NUMBER_FIELD field) { m_number = std::move(field); }
 
+namespace {
+
+// The answer of a control that is no number field: refused, naming it.
+FIELD_READING NoNumberIn(int id)
+{
+    FIELD_READING reading;
+    reading.refusal = "Edit " + std::to_string(id) + " holds no number.";
+    return reading;
+}
+
+}  // namespace
+
 FIELD_READING CEdit::ReadNumber() const
 {
-    if (!m_number) {
-        FIELD_READING reading;
-        reading.refusal = "Edit " + std::to_string(GetDlgCtrlID()) + " holds no number.";
-        return reading;
-    }
+    if (!m_number)
+        return NoNumberIn(GetDlgCtrlID());
     return ReadNumberField(GetWindowText(), IsTypingRefused(), *m_number);
 }
 
@@ -401,9 +410,7 @@ FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)
 {
     if (const auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(id)))
         return edit->ReadNumber();
-    FIELD_READING reading;
-    reading.refusal = "Edit " + std::to_string(id) + " holds no number.";
-    return reading;
+    return NoNumberIn(id);
 }
 
 void CEdit::TakeOverFrom(const CEdit& placeholder)

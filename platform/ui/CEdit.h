@@ -39,8 +39,9 @@ public:
     // it as typed (a filter or a full edit dropped it, a hotkey or the window's own command took it, or
     // the program emptied the box under it) marks the edit: its text is no longer what was typed, so a
     // number read from it is refused whole. Leaving and entering the edit keeps the mark; the trader
-    // emptying the box or typing over all of it ends it, and so does the program writing the edit (a
-    // command that writes a value under the key ends it too: the box shows what the program wrote).
+    // emptying the box or typing over all of it ends it, and so does the program writing the edit. A
+    // command that writes the box's value under the key leaves no mark while the box held no text the
+    // trader was typing; over an entry in progress it marks ("1," with "," a size step).
     bool IsTypingRefused() const { return m_typingRefused.load(); }
     void MarkTypingRefused()
     {
