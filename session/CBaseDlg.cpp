@@ -45,6 +45,15 @@ bool CBaseDlg::IsLiveObject(const CBaseDlg* window)
     return BaseDlgLive::Contains(window);
 }
 
+std::vector<CBaseDlg*> CBaseDlg::LiveObjects()
+{
+    std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
+    std::vector<CBaseDlg*> out;
+    for (const CBaseDlg* w : BaseDlgLive::Set())
+        out.push_back(const_cast<CBaseDlg*>(w));
+    return out;
+}
+
 void CBaseDlg::Track()
 {
     std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());

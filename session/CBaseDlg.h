@@ -125,6 +125,8 @@ public:
     template <class Fn>
     static bool WithLiveObject(const CBaseDlg* window, Fn fn);
     static bool IsLiveObject(const CBaseDlg* window);
+    // Every window object that exists now, in no order (interface thread: none can go meanwhile).
+    static std::vector<CBaseDlg*> LiveObjects();
 
     void SetSaveSettingsOnDestroy(bool save) { m_bSaveSettingsOnDestroy = save; }
     bool GetFullHeight() const { return m_bFullHeight; }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
@@ -47,6 +48,12 @@ public:
             ReleasePostedEvent(event);
             QCoreApplication::postEvent(this, event);
         }
+    }
+
+    bool IsEmpty()
+    {
+        std::lock_guard lock(m_lock);
+        return m_items.empty();
     }
 
 protected:
@@ -184,6 +191,31 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds)
     }
     DeleteLeftOverWidgets();
     return true;
+}
+
+bool RunPosted(const std::function<bool()>& done, int timeoutMilliseconds)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !IsCurrent())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // The queue runs in order: once a mark posted now has run, so has everything posted before it.
+        auto ran = std::make_shared<bool>(false);
+        Post([ran] { *ran = true; });
+        const int left = std::max<int>(0, timeoutMilliseconds - static_cast<int>(clock.elapsed()));
+        if (!PumpUntil([&] { return *ran; }, left))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        if (g_pumpDepth == 0 && QThread::currentThread()->loopLevel() == 0)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the work posted in turn runs in the next round.
+        if (done() && PostQueue::Instance(app).IsEmpty())
+            return true;
+        if (clock.elapsed() >= timeoutMilliseconds)
+            return false;
+    }
 }
 
 int CountTopLevelWidgets() { return static_cast<int>(QApplication::topLevelWidgets().size()); }

@@ -18,6 +18,11 @@ LRESULT Call(std::function<LRESULT()> work);
 int Pump(int maxMilliseconds = 0);
 // Interface thread: pumps until done() or the time runs out; returns done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+// Interface thread: pumps until done() and nothing posted to the interface thread waits any more (what
+// was posted before the call, what that work posted in turn, and widgets deleted later); returns
+// whether that came before the time ran out. A test's end uses it, so that no work posted for its
+// windows runs after what the work reads is gone.
+bool RunPosted(const std::function<bool()>& done, int timeoutMilliseconds);
 // Interface thread: the number of top-level widgets alive, hidden ones included (a window that outlives
 // its use shows here).
 int CountTopLevelWidgets();

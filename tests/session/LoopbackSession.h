@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         m_client.reset();
+        m_testWindows.End();
         m_server.Stop();
     }
 
@@ -169,6 +170,7 @@ protected:
         return out;
     }
 
+    WindowsOfTheTest m_testWindows;
     ProgramFolder m_folder;
     CLoopbackServer m_server;
     std::map<int, int> m_ports;

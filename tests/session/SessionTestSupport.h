@@ -33,6 +33,7 @@
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/common/WindowTypes.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 
@@ -379,7 +380,11 @@ private:
 class OfflineClientTest : public ::testing::Test {
 protected:
     void SetUp() override { StartClient(); }
-    void TearDown() override { m_client.reset(); }
+    void TearDown() override
+    {
+        m_client.reset();
+        m_testWindows.End();
+    }
     void StartClient()
     {
         EnsureUiApplication();
@@ -395,6 +400,7 @@ protected:
         StartClient();
     }
 
+    WindowsOfTheTest m_testWindows;
     ProgramFolder m_folder;
     std::unique_ptr<Client> m_client;
 };

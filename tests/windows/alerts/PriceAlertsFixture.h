@@ -3,6 +3,7 @@
 // would.
 
 #include "AlertsStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 
 #include <cstring>
 #include <string>
@@ -74,6 +75,7 @@ protected:
         for (CBaseDlg* w : m_windows)
             if (CBaseDlg::IsLiveObject(w))
                 w->DestroyWindow();  // frees it
+        m_testWindows.End();
     }
     PROFILE_SETTINGS* Profile() { return &m_facets.profile; }
     CPriceAlertsDlg* Open(const std::string& columns = std::string())
@@ -95,6 +97,7 @@ protected:
 
     CAlertFacets m_facets;
     std::vector<CBaseDlg*> m_windows;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 }  // namespace alertstest

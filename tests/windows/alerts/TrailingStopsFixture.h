@@ -2,6 +2,7 @@
 // The Trailing Stops window on stand-in facets, and the records fed to it as the network thread would.
 
 #include "AlertsStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "PriceAlertsFixture.h"
 
 #include <string>
@@ -37,6 +38,7 @@ protected:
         for (CBaseDlg* w : m_windows)
             if (CBaseDlg::IsLiveObject(w))
                 w->DestroyWindow();  // frees it
+        m_testWindows.End();
     }
     PROFILE_SETTINGS* Profile() { return &m_facets.profile; }
     CTrailingStopsDlg* Open(const std::string& columns = std::string(), const STRING_LIST& rows = {})
@@ -70,6 +72,7 @@ protected:
 
     CAlertFacets m_facets;
     std::vector<CBaseDlg*> m_windows;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 inline void SelectCombo(CTrailingStopsDlg* w, UINT id, int data)

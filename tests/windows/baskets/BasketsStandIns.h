@@ -4,6 +4,7 @@
 // a data root of its own and the basket windows' templates.
 
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "tests/platform/ui/TypedKeys.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,7 @@ protected:
         for (CBaseDlg* w : m_windows)
             if (CBaseDlg::IsLiveObject(w))
                 w->DestroyWindow();  // frees it
+        m_testWindows.End();
         CDialog::SetModalHook(nullptr);
         SetProgramFolder(std::string());
         SetDataRoot(std::string());
@@ -379,6 +381,7 @@ protected:
     BasketAnswerer m_answers;
     std::vector<CBaseDlg*> m_windows;
     std::vector<std::string> sounds;
+    sessiontest::WindowsOfTheTest m_testWindows;
 
 private:
     std::filesystem::path m_root;

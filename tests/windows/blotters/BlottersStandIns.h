@@ -23,6 +23,7 @@
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/OrdersTemplates.h"
 #include "windows/blotters/TraderViewTemplates.h"
@@ -266,6 +267,7 @@ protected:
     {
         for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
             (*it)->DestroyWindow();  // frees it
+        m_testWindows.End();
     }
 
     template <class T>
@@ -296,6 +298,7 @@ protected:
 
     FACETS m_facets;
     std::vector<CBaseDlg*> m_windows;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 using BlottersOnFacets = BlottersOnFacetsOf<>;
 

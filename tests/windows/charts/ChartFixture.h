@@ -15,6 +15,7 @@
 #include "tests/session/SessionTestSupport.h"
 #include "tests/windows/charts/ChartStandIns.h"
 #include "tests/windows/level2/TemplateFiles.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "windows/charts/CChart.h"
 
 void RegisterWindows_charts();
@@ -95,7 +96,7 @@ protected:
         for (CBaseDlg* w : m_windows)
             if (CBaseDlg::IsLiveObject(w))
                 w->DestroyWindow();  // frees it
-        UiThread::Pump();
+        m_testWindows.End();
     }
 
     // A chart window made from the stand-ins with this record.
@@ -133,6 +134,7 @@ protected:
     PinnedTime m_time;
     CChartFacets m_facets;
     std::vector<CBaseDlg*> m_windows;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 }  // namespace chartstest

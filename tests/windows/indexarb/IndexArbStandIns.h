@@ -17,6 +17,7 @@
 #include "marketdata/CBasketWaveSetMap.h"
 #include "tests/windows/indexarb/IndexArbWindowHelpers.h"
 #include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "windows/common/WindowTypes.h"
 #include "platform/ui/CComboBox.h"
 #include "windows/indexarb/CIndexArbDlg.h"
@@ -95,6 +96,7 @@ protected:
         for (CIndexArbDlg* w : m_opened)
             if (CBaseDlg::IsLiveObject(w))
                 w->DestroyWindow();   // frees it
+        m_testWindows.End();
     }
     SESSION_FACETS Facets()
     {
@@ -130,6 +132,7 @@ protected:
     CIndexArbRecords m_records;
     CIndexArbWindows m_windows;
     std::vector<CIndexArbDlg*> m_opened;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 }  // namespace indexarbtest

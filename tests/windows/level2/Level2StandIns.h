@@ -21,6 +21,7 @@
 #include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "tests/windows/level2/TemplateFiles.h"
 #include "tools/CLoopbackBookScript.h"
 #include "windows/common/CTradeList.h"
@@ -248,6 +249,7 @@ protected:
         for (CBaseDlg* window : m_open)
             if (CBaseDlg::IsLiveObject(window))
                 window->DestroyWindow();   // frees it
+        m_testWindows.End();
     }
 
     SESSION_FACETS Facets()
@@ -282,16 +284,17 @@ protected:
     void Feed(const std::vector<uint8_t>& record)
     {
         std::vector<uint8_t> copy = record;
-        auto* message = reinterpret_cast<CMessage*>(copy.data());
-        m_marketData.cache->UpdateFromMessage(message, FALSE);
-        for (CBaseDlg* window : m_open)
-            if (window->AcceptsMessage(message->type))
-                window->OnMessage(message);
+        Feed(*reinterpret_cast<CMessage*>(copy.data()));
     }
+    // The record itself, as the session hands on what it received: the cache may complete it in place
+    // before the windows see it. Never a byte copy of its size: a symbol snapshot's size is its packed
+    // form's, not its object's.
     void Feed(CMessage& message)
     {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&message);
-        Feed(std::vector<uint8_t>(bytes, bytes + message.size));
+        m_marketData.cache->UpdateFromMessage(&message, FALSE);
+        for (CBaseDlg* window : m_open)
+            if (window->AcceptsMessage(message.type))
+                window->OnMessage(&message);
     }
     // The script's snapshot as the server's reply to a subscription: into the cache, then to the windows.
     void FeedSnapshot()
@@ -374,6 +377,7 @@ protected:
     CLevel2WindowsStandIn m_registry;
     CLoopbackBookScript m_script{"IBM", 11};
     std::vector<CBaseDlg*> m_open;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 }  // namespace level2test

@@ -19,6 +19,7 @@
 #include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 #include "tests/windows/level2/TemplateFiles.h"
 
 namespace newstest {
@@ -139,6 +140,7 @@ protected:
         for (CBaseDlg* window : m_open)
             if (CBaseDlg::IsLiveObject(window))
                 window->DestroyWindow();   // frees it
+        m_testWindows.End();
     }
 
     SESSION_FACETS Facets() { return SESSION_FACETS{.log = &m_log, .settings = &m_settings, .orders = &m_orders,
@@ -180,6 +182,7 @@ protected:
     COrdersKept m_orders;
     CWindowsKept m_registry;
     std::vector<CBaseDlg*> m_open;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 // A row selected as the user's click selects it: the list tells its parent.

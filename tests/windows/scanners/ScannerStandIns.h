@@ -19,6 +19,7 @@
 #include "session/CBaseDlg.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 
 namespace scannertest {
 
@@ -179,21 +180,17 @@ private:
 };
 
 // Windows made from the stand-ins: made, created from their templates and counted open as the session
-// would; whatever is left open is closed at the end.
+// would; whatever is left open is closed at the end, and the test ends once every window it made is gone.
 template <class Facets>
 class StandInWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureUiApplication(); }
     void TearDown() override
     {
-        std::vector<CBaseDlg*> closing;
-        while (!m_facets.open.empty()) {
-            closing.push_back(m_facets.open.back());
+        while (!m_facets.open.empty())
             m_facets.PostDeleteDialog(m_facets.open.back());
-        }
-        EXPECT_TRUE(WaitFor([&] {
-            return std::none_of(closing.begin(), closing.end(), [](CBaseDlg* w) { return CBaseDlg::IsLiveObject(w); });
-        }));
+        // Also the windows closed earlier, and what was posted for them, end while the stand-ins exist.
+        m_testWindows.End();
     }
 
     template <class Window>
@@ -232,6 +229,7 @@ protected:
 
     Facets m_facets;
     CScriptedAnswerer m_answers;
+    sessiontest::WindowsOfTheTest m_testWindows;
 };
 
 using ScannerStandInTest = StandInWindowTest<CScannerFacets>;
