@@ -408,6 +408,31 @@ TEST_F(ClickSheetTest, TwoSidedSubmitNeverSendsZeroShares)
     EXPECT_EQ(SentOrders()[1].quantity, 200);
 }
 
+// Sub with the Bid above the Offer (or equal to it) sends nothing and tells the trader why, in the
+// page's own box; the same quote the right way round goes.
+TEST_F(ClickSheetTest, TwoSidedSubmitOfACrossedQuoteSaysWhy)
+{
+    CTwoSidedEntry* page = m_sheet->GetTwoSided();
+    m_sheet->SetActivePage(page);
+    ASSERT_TRUE(page->IsCreated());
+    SetText(page, 1450, "100");
+    for (const char* bid : {"20.60", "20.50"}) {
+        SCOPED_TRACE(bid);
+        SetText(page, 1443, bid);
+        SetText(page, 1056, "20.50");
+        const size_t asked = m_answers.Asked().size();
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(32943, BN_CLICKED), 0);
+        EXPECT_TRUE(SentOrders().empty());
+        ASSERT_EQ(m_answers.Asked().size(), asked + 1);
+        EXPECT_EQ(AskedTexts().back(), "The Offer price must be above the Bid price.");
+    }
+    SetText(page, 1443, "20.40");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(32943, BN_CLICKED), 0);
+    ASSERT_EQ(SentOrders().size(), 2u);
+    EXPECT_FLOAT_EQ(SentOrders()[0].price, 20.40f);
+    EXPECT_FLOAT_EQ(SentOrders()[1].price, 20.50f);
+}
+
 // The stop-limit box reads its boxes through their fields: "1e39" typed into the stop price (the "E"
 // taken by the Level 2 window) sends nothing.
 TEST_F(ClickSheetTest, StopBoxTypedStopTheBoxCannotTakeSendsNothing)

@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kUnmatchedKept = 16;
 constexpr const char* kNoSize = "Please enter Non-Zero order SHARES";
+constexpr const char* kOfferNotAboveBid = "The Offer price must be above the Bid price.";
 
 // A price box: fractions accepted, as every typed number is. False, with the plan's message, when it
 // holds no price above zero ("Please enter the price") or one the box refuses.
@@ -140,8 +141,11 @@ bool CTwoSidedState::TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& pla
 {
     if (!ReadBoxPrice(boxes.bid, plan, b) || !ReadBoxPrice(boxes.offer, plan, o))
         return false;
-    if (o <= b)
+    // A crossed or locked quote is not sent; the trader is told why nothing went.
+    if (o <= b) {
+        plan.message = kOfferNotAboveBid;
         return false;
+    }
     if (!ReadSize(boxes, plan, size))
         return false;
     bid.acknowledged = offer.acknowledged = false;

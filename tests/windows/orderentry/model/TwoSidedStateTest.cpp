@@ -54,7 +54,9 @@ TEST(TwoSidedState, SubmitConditions)
 {
     CTwoSidedState s;
     EXPECT_EQ(s.Submit(Boxes("")).message, "Please enter the price");
-    EXPECT_TRUE(s.Submit(Boxes("20.10", "20.10")).sends.empty());
+    const TWO_SIDED_PLAN locked = s.Submit(Boxes("20.10", "20.10"));
+    EXPECT_TRUE(locked.sends.empty());
+    EXPECT_EQ(locked.message, "The Offer price must be above the Bid price.");
     TWO_SIDED_PLAN p = s.Submit(Boxes("20.00", "20 1/2"));
     ASSERT_EQ(p.sends.size(), 2u);
     EXPECT_EQ(p.sends[0].order.side, 1);
@@ -155,11 +157,12 @@ TEST(TwoSidedState, MoveOrderAndLogLines)
 }
 
 // Submit (no side live) and Refresh (both live) read the quote from the boxes alike: a missing or
-// non-positive price asks for one, a crossed quote does nothing; only a taken quote clears the sides'
-// acknowledgements.
+// non-positive price asks for one, a crossed or locked quote sends nothing and says why; only a taken
+// quote clears the sides' acknowledgements.
 TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
 {
     const std::string asks = "Please enter the price";
+    const std::string crossed = "The Offer price must be above the Bid price.";
     struct CASE {
         const char *bid, *offer;
         std::string message;
@@ -169,8 +172,8 @@ TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
         {"", "20.50", asks, false},
         {"20.00", "0", asks, false},
         {"-1", "20.50", TypedNumberRefusal(PriceField("Bid")), false},   // a number, but none a bid can be
-        {"20.50", "20.50", "", false},
-        {"20.60", "20.50", "", false},
+        {"20.50", "20.50", crossed, false},
+        {"20.60", "20.50", crossed, false},
         {"20.00", "20.50", "", true},
     };
     for (const CASE& c : cases) {
