@@ -61,7 +61,7 @@ void COrderHistoryDlg::LoadDay()
     // handed from now on are the day's records, each once.
     const int32_t now = WireTimeNow();
     for (const CMsgOrder& order : records->GetDayOrders())
-        m_pList->OnOrder(order, colors, order.time != 0 ? order.time : now);
+        m_pList->OnOrder(order, colors, now);
     std::vector<CMsgExecution> executions = records->GetExecutions();
     std::stable_sort(executions.begin(), executions.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.executionId < b.executionId; });

@@ -239,8 +239,11 @@ TEST_F(OrdersWindowsTest, OrderHistoryOpensWithTheDaysOrdersAndEmptiesForTheServ
     history->EmptyServerRows();
     EXPECT_EQ(history->GetList()->GetItemCount(), 0);
     CMsgOrder reported = LocalOrder("MSFT", 1, 11, 1, 300);
+    reported.time = 1700000000;   // entered long before the relogin that sends it again
     history->OnMessage(&reported);
     EXPECT_EQ(history->GetList()->GetItemCount(), 1) << "the server's report fills it again";
+    EXPECT_EQ(history->GetList()->CopyRows().front().record.time, reported.time)
+        << "the row shows when the order was entered, not when the server sent it again";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ ORDER_HISTORY_ITEM MakeOrderHistoryItem(const CMsgOrder& order, int32_t now)
     // The header copy took the order's size and type; the record stays execution-shaped.
     item.record.size = static_cast<int32_t>(sizeof(CMsgExecution));
     item.record.type = M_EXECUTION;
-    item.record.time = now;
+    // The order's own time: the server sends the day's orders again after a relogin, and a row made
+    // then must still show when the order was entered.
+    item.record.time = order.time != 0 ? order.time : now;
     item.record.left = order.quantity;
     item.record.side = order.side;
     return item;

@@ -14,7 +14,8 @@ struct ORDER_HISTORY_ITEM {
     int32_t executedShares = 0;
 };
 
-// A new row's item from an acknowledged order (OrdID != 0); time is the moment the row is made.
+// A new row's item from an acknowledged order (OrdID != 0); its time is the order's own (now when the
+// order carries none).
 ORDER_HISTORY_ITEM MakeOrderHistoryItem(const CMsgOrder& order, int32_t now);
 // Takes an execution of the row's order: the record replaced, Left kept, shares and value added.
 void AddOrderHistoryExecution(ORDER_HISTORY_ITEM& item, const CMsgExecution& execution);
