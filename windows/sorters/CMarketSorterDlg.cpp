@@ -367,7 +367,10 @@ void CMarketSorterDlg::SetSorterTitle(int kind, int32_t timeSpan)
 LRESULT CMarketSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMsgFirstRequest) {
-        SendFirstRequest();
+        // A window closed before its first request ran (a layout loaded over it) asks for nothing: the
+        // session no longer lists it, and no close would end what it asked for.
+        if (!IsClosing())
+            SendFirstRequest();
         return 0;
     }
     if (message == kMsgSetTitle) {

@@ -115,6 +115,24 @@ TEST_F(MarketSorterWindow, AsksForItsRowsOnlyWhileMarketMovesAreOn)
     EXPECT_EQ(m_facets.Subscriptions().size(), 1u);
 }
 
+// A window closed before its first request ran (a layout loaded over it, a close right after the open)
+// asks for nothing; and the test's end runs its posted destroy while the stand-ins it reads exist, so
+// nothing of it reaches the next test.
+TEST_F(MarketSorterWindow, AWindowClosedBeforeItsFirstRequestAsksForNothing)
+{
+    m_facets.profile.connection.showAllMarketMoves = 1;
+    for (int kind : {kUpMoves, kTopGainers}) {
+        CMarketSorterDlg* window = Open(kind);
+        ASSERT_NE(window, nullptr);
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(CBaseDlg::IsLiveObject(window)) << "its first request and its destroy are still posted";
+        m_testWindows.End();
+        EXPECT_FALSE(CBaseDlg::IsLiveObject(window)) << kind;
+        EXPECT_TRUE(m_facets.sent.empty()) << kind;
+        EXPECT_FALSE(m_facets.marketMovesWanted) << kind;
+    }
+}
+
 TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
 {
     const std::vector<std::string>& linked = m_facets.linked;
