@@ -3,6 +3,7 @@
 #include "controls/DrawHelpers.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
+#include "marketdata/OrderVocabulary.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CWnd.h"
@@ -71,8 +72,9 @@ void CAlertOrderControls::FillDestinations(bool nasdaqSymbol, int select)
     if (!combo)
         return;
     combo->ResetContent();
+    // Named by the order vocabulary: the feed names have none for HUNT and would list it as "???".
     for (int code : AlertDestinations(nasdaqSymbol)) {
-        const int index = combo->AddString(GetFeedName(code));
+        const int index = combo->AddString(GetDestinationName(code));
         combo->SetItemData(index, static_cast<std::uintptr_t>(code));
     }
     CComboBoxAdapter adapter(*combo);
@@ -110,12 +112,10 @@ void CAlertOrderControls::EnableOrderPrices(bool limit, bool stop)
 
 void CAlertOrderControls::SwitchPricesForType(int orderType)
 {
-    switch (orderType) {
-    case 1: EnableOrderPrices(false, false); break;
-    case 2: case 14: EnableOrderPrices(true, false); break;
-    case 3: EnableOrderPrices(false, true); break;
-    default: break;
-    }
+    // The inputs the attach checks will ask for are the ones enabled, so no type asks for a greyed price.
+    const ALERT_TYPE_PRICES prices = AlertTypePrices(m_panel, orderType);
+    if (prices.taken)
+        EnableOrderPrices(prices.limit, prices.stop);
 }
 
 bool CAlertOrderControls::EnableReserve()

@@ -42,7 +42,9 @@ public:
 
     // Switching an input off writes "0" and disables the edit and its spin bars; on enables them.
     void EnableOrderPrices(bool limit, bool stop);
-    // By type: Market both off; Limit and Direct+ limit on; Stop Market stop on; other types untouched.
+    // By type, as the window's checks need the prices (AlertTypePrices): Market both off; Limit and
+    // Direct+ limit on; Stop Market stop on; in Trailing Stops Hunt Limit limit on and Hunt Market both
+    // off; a type the window does not take leaves them untouched.
     void SwitchPricesForType(int orderType);
     // Enables the reserve by the side and type; returns whether it is enabled.
     bool EnableReserve();

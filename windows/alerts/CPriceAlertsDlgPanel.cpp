@@ -303,8 +303,8 @@ void CPriceAlertsDlg::ShowOrderDetails(const CMsgOrder& order, bool fromRow, boo
     if (cover && (order.orderType == 104 || order.orderType == 105)) {
         destination = DEST_HUNT;
         FillDestinations(DEST_HUNT);
-    } else if (CComboBox* dest = Combo(kDestination)) {
-        dest->SetCurSel(dest->FindStringExact(-1, GetFeedName(order.market)));
+    } else {
+        m_order.SelectData(kDestination, order.market);   // by code: a name may stand for two codes
     }
     const bool nasdaq = IsNasdaqWindowSymbol();
     FillOrderTypes(destination, SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);

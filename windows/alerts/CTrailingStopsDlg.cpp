@@ -141,6 +141,8 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     // The order panel with the session's defaults for the window symbol's market.
     m_order.FillSides();
     FillDefaultOrderLists(IsNasdaqWindowSymbol());
+    // The template greys both prices; the type the lists start on gets the ones it needs.
+    m_order.SwitchPricesForType(m_order.SelectedOrderType());
     UpdateReserve(true);
     const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);

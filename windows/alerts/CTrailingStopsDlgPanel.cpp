@@ -106,10 +106,10 @@ void CTrailingStopsDlg::ShowAttachedOrder(const CMsgOrder& order)
     // A blank order's empty side text finds the first entry after "BUY": "SELL".
     if (CComboBox* side = m_order.Combo(kSide))
         side->SelectString(0, SideText(order.side));
-    if (CComboBox* dest = m_order.Combo(kDestination))
-        dest->SetCurSel(dest->FindStringExact(-1, GetFeedName(order.market)));
+    m_order.SelectData(kDestination, order.market);   // by code: a name may stand for two codes
     m_order.FillOrderTypes(order.market, order.orderType);
     m_order.SelectData(kType, order.orderType);
+    m_order.SwitchPricesForType(order.orderType);
     m_order.FillDurations(order.market, order.orderType, order.timeInForce);
     m_order.SelectData(kDuration, order.timeInForce);
     SetDlgItemText(kSize, std::to_string(order.quantity));
@@ -121,6 +121,7 @@ void CTrailingStopsDlg::ShowAttachedOrder(const CMsgOrder& order)
 void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
 {
     FillDefaultOrderLists(IsNasdaqSymbol(symbol.c_str()));
+    m_order.SwitchPricesForType(m_order.SelectedOrderType());
     UpdateReserve(true);
     SelectOrderSide(false);
     const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
@@ -303,6 +304,8 @@ void CTrailingStopsDlg::OnDestinationChanged()
 {
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
     FillTypesAndDurations(m_order.SelectedData(kDestination));
+    // The type the refill selected needs its price inputs as much as a type the trader picks.
+    m_order.SwitchPricesForType(m_order.SelectedOrderType());
     UpdateReserve(true);
 }
 

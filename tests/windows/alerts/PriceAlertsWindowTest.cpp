@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "marketdata/OrderVocabulary.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CScriptedAnswerer.h"
@@ -38,6 +39,24 @@ TEST_F(PriceAlertsWindowTest, EmptySettingsGiveTheDefaultPartsAndAnEmptyPanel)
     // Esc leaves the window open.
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(CBaseDlg::IsLiveObject(w) && w->IsWindowVisible());
+}
+
+// The order panel's destinations are named so they read back as their codes: no "???" (the protocol's
+// word for a code it does not know) where HUNT stands.
+TEST_F(PriceAlertsWindowTest, ThePanelListsOnlyNamedDestinations)
+{
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* combo = dynamic_cast<CComboBox*>(w->GetDlgItem(1458));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        const std::string name = combo->GetLBText(i);
+        EXPECT_EQ(DestinationFromName(name), static_cast<int>(combo->GetItemData(i))) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"INET", "ARCA", "BATS", "EDGX", "EDGA", "SUMO", "SDOT", "HUNT", "NITE",
+                                               "CSFB"}));
 }
 
 TEST_F(PriceAlertsWindowTest, TwelveColoursAreRewrittenWithSixteenAndBelowSortsAsNumbers)

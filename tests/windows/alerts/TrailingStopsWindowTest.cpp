@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "marketdata/OrderVocabulary.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
@@ -261,6 +262,86 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
     ASSERT_TRUE(w->GetStop("IBM", stop));
     EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.3f);
     EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
+}
+
+// Every destination the panel lists has a name of its own that reads back as its code ("???" is the
+// protocol's word for a code it does not know), and HUNT is among them.
+TEST_F(TrailingStopsWindowTest, ThePanelListsOnlyNamedDestinations)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* combo = dynamic_cast<CComboBox*>(w->GetDlgItem(CTrailingStopsDlg::kDestination));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        const std::string name = combo->GetLBText(i);
+        EXPECT_EQ(DestinationFromName(name), static_cast<int>(combo->GetItemData(i))) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"INET", "ARCA", "BATS", "EDGX", "EDGA", "SUMO", "SDOT", "HUNT", "NITE",
+                                               "CSFB"}));
+}
+
+// Whatever destination and type the panel shows, the way it got there (the window opening, a destination
+// picked, a type picked) leaves enabled the prices that type's attach asks for, so every type attaches.
+TEST_F(TrailingStopsWindowTest, EveryTypeOfEveryDestinationAttachesWithThePricesItEnables)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto enabled = [&](UINT id) { return w->GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    auto combo = [&](UINT id) { return dynamic_cast<CComboBox*>(w->GetDlgItem(static_cast<int>(id))); };
+    auto selectedType = [&] {
+        CComboBox* types = combo(CTrailingStopsDlg::kType);
+        return types->GetCurSel() < 0 ? 0 : static_cast<int>(types->GetItemData(types->GetCurSel()));
+    };
+    auto expectInputsFor = [&](int type, const std::string& how) {
+        const ALERT_TYPE_PRICES prices = AlertTypePrices(ALERT_PANEL::TrailingStops, type);
+        ASSERT_TRUE(prices.taken) << how << ": type " << type;
+        EXPECT_EQ(enabled(CTrailingStopsDlg::kLimit), prices.limit) << how << ": type " << type;
+        EXPECT_EQ(enabled(CTrailingStopsDlg::kStop), prices.stop) << how << ": type " << type;
+    };
+    expectInputsFor(selectedType(), "the window opening");
+    w->AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
+    SendPosition(w, "IBM", 20.0f, 100);
+    CComboBox* destinations = combo(CTrailingStopsDlg::kDestination);
+    for (int d = 0; d < destinations->GetCount(); ++d) {
+        const int destination = static_cast<int>(destinations->GetItemData(d));
+        SelectCombo(w, CTrailingStopsDlg::kDestination, destination);
+        w->OnDestinationChanged();
+        expectInputsFor(selectedType(), "destination " + std::to_string(destination) + " picked");
+        CComboBox* types = combo(CTrailingStopsDlg::kType);
+        const int typeCount = types->GetCount();
+        for (int t = 0; t < typeCount; ++t) {
+            // Removing the last order showed a blank one: the destination again, then the type.
+            SelectCombo(w, CTrailingStopsDlg::kDestination, destination);
+            w->OnDestinationChanged();
+            const int type = static_cast<int>(types->GetItemData(t));
+            SCOPED_TRACE("destination " + std::to_string(destination) + ", type " + std::to_string(type));
+            w->SelectRows({1});
+            w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+            types->SetCurSel(t);
+            w->OnOrderTypeChanged();
+            expectInputsFor(type, "type picked");
+            CComboBox* durations = combo(CTrailingStopsDlg::kDuration);
+            ASSERT_GT(durations->GetCount(), 0);
+            durations->SetCurSel(0);
+            if (enabled(CTrailingStopsDlg::kLimit))
+                w->SetDlgItemText(CTrailingStopsDlg::kLimit, "19.50");
+            if (enabled(CTrailingStopsDlg::kStop))
+                w->SetDlgItemText(CTrailingStopsDlg::kStop, "19.25");
+            w->SetDlgItemText(CTrailingStopsDlg::kSize, "100");
+            w->SetDlgItemText(CTrailingStopsDlg::kReserve, "0");
+            CScriptedAnswerer answers;
+            w->OnAttachOrder();
+            EXPECT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
+            TRAILING_STOP stop;
+            ASSERT_TRUE(w->GetStop("IBM", stop));
+            EXPECT_TRUE(stop.bOrderAttached);
+            EXPECT_EQ(stop.order.orderType, type);
+            EXPECT_EQ(stop.order.market, destination);
+            w->OnRemoveOrder();
+        }
+    }
 }
 
 TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTheOffset)

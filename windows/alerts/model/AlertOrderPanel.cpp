@@ -82,6 +82,16 @@ int PickAlertOrderType(const std::vector<int>& types, int defaultType)
     return types.empty() ? 0 : types.front();
 }
 
+ALERT_TYPE_PRICES AlertTypePrices(ALERT_PANEL panel, int orderType)
+{
+    const bool ts = panel == ALERT_PANEL::TrailingStops;
+    ALERT_TYPE_PRICES p;
+    p.limit = orderType == 2 || orderType == 14 || (ts && orderType == 105);
+    p.stop = orderType == 3;
+    p.taken = orderType == 1 || p.limit || p.stop || (ts && orderType == 104);
+    return p;
+}
+
 bool AlertReserveEnabled(const std::string& sideText, int orderType)
 {
     return sideText != "SHORT" && (orderType == 1 || orderType == 2);
@@ -123,10 +133,9 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
     order.orderType = type;
     if (type == 14)
         order.flags |= kOrderFlagDirectPlus;
-    const bool needsLimit = type == 2 || type == 14 || (!pa && type == 105);
-    const bool needsStop = type == 3;
-    const bool taken = type == 1 || needsLimit || needsStop || (!pa && type == 104);
-    if (!taken)
+    const ALERT_TYPE_PRICES prices = AlertTypePrices(panel, type);
+    const bool needsLimit = prices.limit, needsStop = prices.stop;
+    if (!prices.taken)
         return Fail(Message(panel, "Please select Order TYPE!", "Please select an order TYPE."), kPanelType);
     if (needsLimit) {
         double limit = 0;

@@ -28,6 +28,16 @@ std::vector<int> AlertDurations(int destination, int orderType);
 // The type to select: the default when offered, else the first (0 for an empty list).
 int PickAlertOrderType(const std::vector<int>& types, int defaultType);
 
+// The prices a type needs, as the attach checks read them: Limit and Direct+ a limit price, Stop Market
+// a stop price; in the Trailing Stops window also Hunt Limit a limit price and Hunt Market none. `taken`
+// is false for a type the window does not take (then the inputs are left as they are).
+struct ALERT_TYPE_PRICES {
+    bool taken = false;
+    bool limit = false;
+    bool stop = false;
+};
+ALERT_TYPE_PRICES AlertTypePrices(ALERT_PANEL panel, int orderType);
+
 // The reserve edit is enabled for a side other than "SHORT" and a Market or Limit type.
 bool AlertReserveEnabled(const std::string& sideText, int orderType);
 // The reserve text a recompute gives: Price Alerts "R" when enabled, R != 0 and size > R + 100, else
