@@ -168,6 +168,21 @@ void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
 
 void CPositionList::OnItemClick(void* pData, int nType)
 {
+    // Called under the list's lock with the clicked row's data. One row is highlighted at a time,
+    // wherever the others are scrolled to, and a right click highlights the row its menu acts on:
+    // the highlight is the selection the keys move and Cancel Selected Order reads.
+    if (pData && nType != 2) {
+        for (CListItem* row : m_Items.Items()) {
+            const BOOL mine = row->m_pData == pData;
+            const BOOL want = mine ? (nType == 1 ? TRUE : row->m_bSelected) : FALSE;
+            if (row->m_bSelected != want) {
+                row->m_bSelected = want;
+                row->m_bDirty = 1;
+            }
+        }
+        if (nType == 1)
+            Redraw();
+    }
     if (nType == 1 && pData)
         m_clicked = MakeClickedRow(*static_cast<const CPositionItem*>(pData));
     else

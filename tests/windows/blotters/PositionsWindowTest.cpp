@@ -93,6 +93,82 @@ TEST_F(PositionsWindowTest, SelectionKeysAndTheCancelKey)
     EXPECT_EQ(m_list->Rows().SelectedIndex(), -1);
 }
 
+// The highlighted row is the selected order, whether a click or the keys chose it: Cancel Selected Order
+// cancels that row's order and no other, a click then a move key moves on from the clicked row, and a
+// highlighted position row (or none) cancels nothing.
+TEST_F(PositionsWindowTest, TheHighlightedRowIsTheSelectedOrder)
+{
+    struct Case {
+        const char* name;
+        int click;                 // row clicked first (-1 none)
+        std::vector<int> moves;    // then move commands
+        int highlighted;           // the row shown highlighted after them (-1 none)
+        int32_t cancelled;         // the order the cancel key cancels (0 none)
+    };
+    // Rows: P IBM, O 22, P MSFT, O 12, O 11.
+    const std::vector<Case> cases = {
+        {"click an order row", 3, {}, 3, 12},
+        {"click the last order row", 4, {}, 4, 11},
+        {"keys alone", -1, {CMD_MOVE_DOWN_NO_1, CMD_MOVE_DOWN_NO_1}, 3, 12},
+        {"click, then down", 1, {CMD_MOVE_DOWN_NO_1}, 3, 12},
+        {"click, then up", 4, {CMD_MOVE_UP_NO_1}, 3, 12},
+        {"click a position row, then down", 2, {CMD_MOVE_DOWN_NO_2}, 3, 12},
+        {"click a position row", 2, {}, 2, 0},
+        {"click, then past the end", 4, {CMD_MOVE_DOWN_NO_1}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list->DeleteAllItems();
+        Feed(LocalOrder("MSFT", 1, 11));
+        Feed(LocalOrder("MSFT", 1, 12));
+        Feed(LocalOrder("IBM", 2, 22));
+        ASSERT_EQ(RowKinds(m_window),
+                  (std::vector<std::string>{"P IBM 0", "O 0000000022", "P MSFT 0", "O 0000000012", "O 0000000011"}));
+        m_window->ClearSelection();
+        m_list->TickRepaint();
+        if (c.click >= 0) {
+            RECT row;
+            m_list->GetItemRect(&row, c.click);
+            m_list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(row.left + 20, (row.top + row.bottom) / 2));
+            m_list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 20, (row.top + row.bottom) / 2));
+        }
+        for (int command : c.moves)
+            PressCommand(m_window, command);
+        std::vector<int> shown;
+        const std::vector<POSITION_ROW_VIEW> rows = m_list->Rows().Snapshot();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].selected)
+                shown.push_back(static_cast<int>(i));
+        EXPECT_EQ(shown, c.highlighted < 0 ? std::vector<int>{} : std::vector<int>{c.highlighted});
+        const size_t before = CancelsSent();
+        PressCommand(m_window, CMD_CANCEL_SELECTED_ORDER);
+        if (c.cancelled == 0) {
+            EXPECT_EQ(CancelsSent(), before);
+            continue;
+        }
+        ASSERT_EQ(CancelsSent(), before + 1);
+        EXPECT_EQ(m_facets.Sent<CMsgCancel>(M_CANCEL).back().orderId, c.cancelled);
+    }
+}
+
+// A right click highlights the row its menu then acts on, and leaves no other row highlighted.
+TEST_F(PositionsWindowTest, TheMenuActsOnTheRowItHighlights)
+{
+    Feed(LocalOrder("MSFT", 1, 11));
+    Feed(LocalOrder("MSFT", 1, 12));   // rows: P MSFT, O 12, O 11
+    m_list->TickRepaint();
+    PressCommand(m_window, CMD_MOVE_DOWN_NO_1);
+    RECT row;
+    m_list->GetItemRect(&row, 2);
+    m_list->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, (row.top + row.bottom) / 2));
+    EXPECT_EQ(m_list->Rows().SelectedIndex(), 2);
+    EXPECT_FALSE(m_list->Rows().Snapshot()[1].selected);
+    const size_t before = CancelsSent();
+    m_list->OnCancelOrder();
+    ASSERT_EQ(CancelsSent(), before + 1);
+    EXPECT_EQ(m_facets.Sent<CMsgCancel>(M_CANCEL).back().orderId, 11);
+}
+
 TEST_F(PositionsWindowTest, MaximiseAndRestore)
 {
     RECT before;

@@ -405,19 +405,13 @@ void CPositionRows::MoveSymbolToTop(std::string_view symbol)
 
 int CPositionRows::ResolveSelection() const
 {
-    if (!m_selection.valid)
-        return -1;
+    // The highlight is the selection: a click and the move keys set the same flag, so whatever the
+    // trader sees highlighted is what the commands act on.
     std::lock_guard hold(m_rows.Lock());
     const int count = m_rows.Count();
-    for (int i = 0; i < count; ++i) {
-        const CPositionItem* item = ItemAt(i);
-        if (!item || !item->IsOrder())
-            continue;
-        const CMsgOrder& row = item->Order();
-        if (m_selection.serverId != 0 ? row.serverId == m_selection.serverId
-                                      : row.clientOrderId == m_selection.clientId)
+    for (int i = 0; i < count; ++i)
+        if (m_rows.At(i)->m_bSelected)
             return i;
-    }
     return -1;
 }
 
@@ -426,34 +420,47 @@ int CPositionRows::SelectedIndex() const
     return ResolveSelection();
 }
 
+bool CPositionRows::HasSelection() const
+{
+    return ResolveSelection() >= 0;
+}
+
 bool CPositionRows::GetSelectedOrder(CMsgOrder& out) const
 {
     std::lock_guard hold(m_rows.Lock());
     const int index = ResolveSelection();
-    if (index < 0)
-        return false;
-    out = ItemAt(index)->Order();
+    const CPositionItem* item = index < 0 ? nullptr : ItemAt(index);
+    if (!item || !item->IsOrder())
+        return false;   // a highlighted position row names no order
+    out = item->Order();
     return true;
 }
 
 void CPositionRows::Select(int index)
 {
-    CListItem* row = m_rows.At(index);
-    const CMsgOrder& order = static_cast<CPositionItem*>(row->m_pData)->Order();
-    m_selection = ORDER_KEY{true, order.serverId, order.clientOrderId};
-    row->m_bSelected = TRUE;
+    ClearSelection();
+    m_rows.At(index)->m_bSelected = TRUE;
     Mark(index);
+}
+
+void CPositionRows::SelectRow(int index)
+{
+    std::lock_guard hold(m_rows.Lock());
+    if (index >= 0 && index < m_rows.Count())
+        Select(index);
 }
 
 void CPositionRows::ClearSelection()
 {
     std::lock_guard hold(m_rows.Lock());
-    const int index = ResolveSelection();
-    if (index >= 0) {
-        m_rows.At(index)->m_bSelected = FALSE;
-        Mark(index);
+    const int count = m_rows.Count();
+    for (int i = 0; i < count; ++i) {
+        CListItem* row = m_rows.At(i);
+        if (row->m_bSelected) {
+            row->m_bSelected = FALSE;
+            Mark(i);
+        }
     }
-    m_selection = ORDER_KEY{};
 }
 
 void CPositionRows::MoveSelection(bool down)
@@ -464,7 +471,8 @@ void CPositionRows::MoveSelection(bool down)
         const CPositionItem* item = ItemAt(i);
         return item && item->IsOrder();
     };
-    if (!m_selection.valid) {
+    const int current = ResolveSelection();
+    if (current < 0) {
         for (int i = 0; i < count; ++i)
             if (isOrder(i)) {
                 Select(i);
@@ -472,15 +480,9 @@ void CPositionRows::MoveSelection(bool down)
             }
         return;
     }
-    const int current = ResolveSelection();
-    if (current < 0) {
-        m_selection = ORDER_KEY{};
-        return;
-    }
-    m_rows.At(current)->m_bSelected = FALSE;
-    Mark(current);
-    m_selection = ORDER_KEY{};
-    // No wrap-around: past either end the selection is empty.
+    // From the highlighted row, whichever way it was chosen (a position row too); no wrap-around: past
+    // either end the selection is empty.
+    ClearSelection();
     if (down) {
         for (int i = current + 1; i < count; ++i)
             if (isOrder(i)) {

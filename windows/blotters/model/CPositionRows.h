@@ -119,11 +119,14 @@ public:
     // Downward from start: an order row with the order's tag whose reference begins with "SSO".
     int FindTagGroupRow(const CMsgOrder& order, int start) const;
 
-    // ---- order selection, kept by the order's identity (SmID, or ClntID while SmID is 0) ----
+    // ---- selection: the rows' highlight itself, whether a click or a move key set it, so the row
+    // shown highlighted is the row every command acts on (the flag travels with its row) ----
     void MoveSelection(bool down);
     void ClearSelection();
-    bool HasSelection() const { return m_selection.valid; }
-    // A copy of the selected order; false when nothing (or a row no longer there) is selected.
+    // Highlights the row at index alone (a click's way).
+    void SelectRow(int index);
+    bool HasSelection() const;
+    // A copy of the highlighted order; false when nothing, or a position row, is highlighted.
     bool GetSelectedOrder(CMsgOrder& out) const;
     int SelectedIndex() const;
 
@@ -135,12 +138,6 @@ public:
     int Count() const { return m_rows.Count(); }
 
 private:
-    struct ORDER_KEY {
-        bool valid = false;
-        int32_t serverId = 0;
-        int32_t clientId = 0;
-    };
-
     CPositionItem* ItemAt(int index) const;
     CListItem* NewRow(CPositionItem* data, const ROW_COLORS& colors);
     int InsertRow(int index, CListItem* row);
@@ -155,7 +152,7 @@ private:
     // that was its last and it has no shares.
     void UncountOrder(std::string_view symbol, int removed);
     void Mark(int index);
-    // The selected row's index, or -1 (then the key no longer names a row).
+    // The highlighted row's index, or -1.
     int ResolveSelection() const;
     void Select(int index);
 
@@ -165,5 +162,4 @@ private:
     int m_rowHeight = 18;
     COLORREF m_schemeBack = RGB(255, 255, 255);
     COLORREF m_schemeText = RGB(0, 0, 0);
-    ORDER_KEY m_selection;
 };
