@@ -36,44 +36,18 @@ void FormatOutOfRange(double value, std::string& text, bool decimalsMode, int d,
 
 }  // namespace
 
-void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
-                  bool thousands)
-{
-    if (value == 0.0) {
-        text.assign(1, '0');
-        return;
-    }
-    int d = 0;
-    bool negative;
-    double scaled;
-    if (!decimalsMode) {
-        negative = value < 0;
-        scaled = value;
-    } else {
-        d = !useDecimals ? 2 : (decimals >= 1 && decimals <= 4 ? decimals : 1);
-        static const float kPowers[] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f};
-        // Feed and order prices are floats: above a few hundred, a float is off from the typed cent by more
-        // than the fixed nudge (512.47 is held as 512.4699...), so the nudge grows to one float step of the
-        // value, yet stays below half of the last digit shown, so no real digit is ever raised.
-        const double floatStep = std::fabs(value) * 1.2e-7;
-        const double nudge = std::max(kNudge, std::min(floatStep, 0.4 / kPowers[d]));
-        double nudged = value > 0 ? value + nudge : value - nudge;
-        scaled = nudged * static_cast<double>(kPowers[d]);
-        negative = scaled < 0;
-    }
-    if (!(std::fabs(scaled) < kLimit)) {
-        FormatOutOfRange(value, text, decimalsMode, d, showPlus, thousands);
-        return;
-    }
-    int64_t truncated = static_cast<int64_t>(scaled);
-    uint64_t magnitude = truncated < 0 ? static_cast<uint64_t>(-truncated) : static_cast<uint64_t>(truncated);
+namespace {
 
-    // Written from the least significant digit backwards from the end of the buffer, so the text
-    // is in reading order when done.
+constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+
+// Writes the magnitude as digits with `decimals` of them after the point, from the least significant
+// digit backwards from the end of the buffer, so the text is in reading order when done.
+void WriteDigits(uint64_t magnitude, int decimals, bool negative, bool showPlus, bool thousands, std::string& text)
+{
     char buffer[48];
     char* p = buffer + sizeof(buffer);
-    if (decimalsMode) {
-        for (int i = 0; i < d; ++i) {
+    if (decimals > 0) {
+        for (int i = 0; i < decimals; ++i) {
             *--p = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         }
@@ -97,6 +71,88 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
     text.assign(p, static_cast<size_t>(buffer + sizeof(buffer) - p));
 }
 
+// True when `decimal` (a text's number) is read into `price` by a price reader of the program: the
+// nearest float, or the nearest float after the typed-price nudge away from zero.
+bool ReadsBackAs(double decimal, float price)
+{
+    if (static_cast<float>(decimal) == price)
+        return true;
+    return static_cast<float>(decimal > 0 ? decimal + kNudge : decimal - kNudge) == price;
+}
+
+// A float's price text: the fewest decimals from two (one when the window shows one) up to `d` whose
+// nearest decimal reads back as the float, so a typed 4096.07 held as 4096.0698242 shows "4096.07" and a
+// typed 12.5 shows "12.50" at four decimals. False, writing nothing, for a value no float holds (money,
+// sums, percentages worked out in doubles) or one no such text reads back as (a sub-penny price in a
+// two-decimal window): those are cut as before.
+bool FormatFloatPrice(double value, std::string& text, bool showPlus, int d, bool thousands)
+{
+    const float price = static_cast<float>(value);
+    if (static_cast<double>(price) != value || !(std::fabs(value) < 1e14))
+        return false;
+    const double magnitude = std::fabs(value);
+    for (int k = std::min(2, d); k <= d; ++k) {
+        // Exact: a float's 24 bits times 5^k stay well inside a double's 53.
+        const double scaled = magnitude * kScale[k];
+        // The nearest k-decimal, halves to even as printf rounds the exact value.
+        uint64_t nearest = static_cast<uint64_t>(scaled + 0.5);
+        if (static_cast<double>(nearest) - scaled == 0.5 && (nearest & 1) != 0)
+            --nearest;
+        const double decimal = static_cast<double>(nearest) / kScale[k];
+        if (ReadsBackAs(value < 0 ? -decimal : decimal, price)) {
+            WriteDigits(nearest, k, value < 0, showPlus, thousands, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void FormatNumberFixed(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus,
+                       int decimals, bool thousands)
+{
+    if (value == 0.0) {
+        text.assign(1, '0');
+        return;
+    }
+    int d = 0;
+    bool negative;
+    double scaled;
+    if (!decimalsMode) {
+        negative = value < 0;
+        scaled = value;
+    } else {
+        d = !useDecimals ? 2 : (decimals >= 1 && decimals <= 4 ? decimals : 1);
+        // Feed and order prices are floats: above a few hundred, a float is off from the typed cent by more
+        // than the fixed nudge (512.47 is held as 512.4699...), so the nudge grows to one float step of the
+        // value, yet stays below half of the last digit shown, so no real digit is ever raised.
+        const double floatStep = std::fabs(value) * 1.2e-7;
+        const double nudge = std::max(kNudge, std::min(floatStep, 0.4 / kScale[d]));
+        double nudged = value > 0 ? value + nudge : value - nudge;
+        scaled = nudged * kScale[d];
+        negative = scaled < 0;
+    }
+    if (!(std::fabs(scaled) < kLimit)) {
+        FormatOutOfRange(value, text, decimalsMode, d, showPlus, thousands);
+        return;
+    }
+    int64_t truncated = static_cast<int64_t>(scaled);
+    uint64_t magnitude = truncated < 0 ? static_cast<uint64_t>(-truncated) : static_cast<uint64_t>(truncated);
+    WriteDigits(magnitude, d, negative, showPlus, thousands, text);
+}
+
+void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
+                  bool thousands)
+{
+    if (decimalsMode && value != 0.0) {
+        const int d = !useDecimals ? 2 : (decimals >= 1 && decimals <= 4 ? decimals : 1);
+        if (FormatFloatPrice(value, text, showPlus, d, thousands))
+            return;
+    }
+    FormatNumberFixed(value, text, decimalsMode, useDecimals, showPlus, decimals, thousands);
+}
+
 double RoundMoney(double value, int decimals)
 {
     const int d = decimals >= 0 && decimals <= 4 ? decimals : 2;
@@ -114,9 +170,9 @@ void FormatMoney(double value, std::string& text, int decimals, bool showPlus, b
 {
     const int d = decimals >= 1 && decimals <= 4 ? decimals : 2;
     const double rounded = RoundMoney(value, d);
-    // The rounded value is the decimal within a few units in the last place, which FormatNumber's
-    // nudge covers, so its cut keeps every digit.
-    FormatNumber(rounded == 0 ? 0.0 : rounded, text, true, true, showPlus, d, thousands);
+    // The rounded value is the decimal within a few units in the last place, which the fixed formatter's
+    // nudge covers, so its cut keeps every digit; money keeps all its decimals ("25.0000"), float or not.
+    FormatNumberFixed(rounded == 0 ? 0.0 : rounded, text, true, true, showPlus, d, thousands);
 }
 
 double PriceValue(float price)

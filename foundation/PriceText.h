@@ -2,9 +2,12 @@
 // Number and price text: the formatter every window uses for prices, sizes and money, the reader of
 // typed prices (decimals and fractions such as "12 1/4") and three small helpers.
 //
-// Prices are floats, so 1.13 may be held as 1.12999...; values are therefore moved 0.00001 away from
-// zero (or by one float step of the value, where that is more and under half the last digit shown) and
-// then cut (not rounded) to the wanted decimals.
+// Prices are floats (a typed 4096.07 is held as 4096.0698242...). A value a float holds exactly is taken
+// for a price and shown as the shortest decimal, of at least two decimals and at most the wanted ones,
+// that reads back as that float: "4,096.07" and "1,234.56" at four decimals, "12.50" for 12.5. Other
+// values (money, sums, percentages worked out in doubles), and floats no such decimal reads back as, are
+// moved 0.00001 away from zero (or by one float step of the value, where that is more and under half
+// the last digit shown) and then cut (not rounded) to the wanted decimals, every decimal written.
 
 #include <string>
 
@@ -13,8 +16,15 @@
 //  useDecimals: `decimals` (1..4, anything else gives 1) counts; clear: 2 decimals.
 //  showPlus: "+" before positive values. thousands: "," between groups of three integer digits.
 // A value equal to zero (negative zero too) gives "0" whatever the flags.
+// For display: a window's cells and boxes. The shortest text is one of the float's nearest decimals, so
+// it reads back as the same float by the typed-number rule and by ParseFractionPrice.
 void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
                   bool thousands);
+
+// FormatNumber without the price rule: every value nudged and cut, with all the wanted decimals. For
+// texts whose readers count on a fixed form (the message log's four decimals) and for money.
+void FormatNumberFixed(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus,
+                       int decimals, bool thousands);
 
 // Money (P&L, account figures, sums of fills) to `decimals` (1..4, anything else gives 2), rounded to the
 // nearest, halves away from zero, where FormatNumber cuts: a loss worked out in binary as -32.99998 reads

@@ -67,6 +67,42 @@ void BM_FormatNumberFreshString(benchmark::State& state)
 }
 BENCHMARK(BM_FormatNumberFreshString);
 
+// Record prices: floats of typed cents (up to 5,000.00) and of typed four-decimal prices (up to
+// 1,023.9999), half each, some negative as price differences are; the windows show them at 2 or 4
+// decimals, so they take the price rule's read-back.
+const std::vector<double>& FloatPrices()
+{
+    static const std::vector<double> values = [] {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<long> cents(1, 500000);
+        std::uniform_int_distribution<long> tenThousandths(1, 10239999);
+        std::vector<double> out;
+        while (out.size() < 1024) {
+            const bool fine = out.size() % 2 != 0;
+            double v = fine ? static_cast<double>(static_cast<float>(static_cast<double>(tenThousandths(random)) / 10000.0))
+                            : static_cast<double>(static_cast<float>(static_cast<double>(cents(random)) / 100.0));
+            if (random() % 4 == 0)
+                v = -v;
+            out.push_back(v);
+        }
+        return out;
+    }();
+    return values;
+}
+
+void BM_FormatNumberFloatPrices(benchmark::State& state)
+{
+    const auto& values = FloatPrices();
+    const int decimals = static_cast<int>(state.range(0));
+    std::string text;
+    size_t i = 0;
+    for (auto _ : state) {
+        FormatNumber(values[i++ & 1023], text, true, true, false, decimals, true);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_FormatNumberFloatPrices)->Arg(2)->Arg(4)->ArgName("decimals");
+
 void BM_Snprintf(benchmark::State& state)
 {
     const auto& values = Values();

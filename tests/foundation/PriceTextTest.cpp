@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "foundation/PriceText.h"
+#include "foundation/TypedNumber.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ const FormatCase kFormatCases[] = {
     {static_cast<double>(1.13f), DEC, true, false, 2, true, "1.13"},
     {1.129, DEC, true, false, 2, true, "1.12"},
     {static_cast<double>(1.005f), DEC, true, false, 2, false, "1.00"},
-    {static_cast<double>(0.1f), DEC, true, false, 4, false, "0.1000"},
+    {static_cast<double>(0.1f), DEC, true, false, 4, false, "0.10"},
     // Decimals 1 to 4; anything else with use-decimals set gives 1; use-decimals clear gives 2.
     {12.3456, DEC, true, false, 1, false, "12.3"},
     {12.3456, DEC, true, false, 2, false, "12.34"},
@@ -51,7 +53,26 @@ const FormatCase kFormatCases[] = {
     {static_cast<double>(-4567.89f), DEC, true, false, 2, true, "-4,567.89"},
     {static_cast<double>(19999.99f), DEC, true, false, 2, false, "19999.99"},
     {512.4699, DEC, true, false, 2, false, "512.46"},
-    {static_cast<double>(20000.0f), DEC, true, false, 4, false, "20000.0000"},
+    {static_cast<double>(20000.0f), DEC, true, false, 4, false, "20000.00"},
+    // A float is a price: the shortest decimal of two to the wanted decimals that reads back as it, so
+    // the float's error never shows and a cent keeps its cents; a price the decimals cannot hold is cut.
+    {static_cast<double>(4096.07f), DEC, true, false, 4, true, "4,096.07"},
+    {static_cast<double>(1234.56f), DEC, true, false, 4, true, "1,234.56"},
+    {static_cast<double>(12.5f), DEC, true, false, 4, true, "12.50"},
+    {static_cast<double>(12.345f), DEC, true, false, 4, true, "12.345"},
+    {static_cast<double>(0.0001f), DEC, true, false, 4, true, "0.0001"},
+    {static_cast<double>(-0.25f), DEC, true, true, 4, true, "-0.25"},
+    {static_cast<double>(2.5f), DEC, true, true, 3, true, "+2.50"},
+    {static_cast<double>(1.5f), DEC, true, false, 1, true, "1.5"},
+    {static_cast<double>(12.3456f), DEC, true, false, 2, true, "12.34"},
+    {static_cast<double>(12.3456f), DEC, true, false, 3, true, "12.345"},
+    {static_cast<double>(0.00001f), DEC, true, false, 4, true, "0.0000"},
+    {static_cast<double>(16777216.0f), DEC, true, false, 4, true, "16,777,216.00"},
+    {static_cast<double>(4096.07f), DEC, false, false, 4, true, "4,096.07"},
+    // Above 2^17 a float covers more than a cent: its nearest cent, where the cut would take the one below.
+    {static_cast<double>(200000.01f), DEC, true, false, 2, true, "200,000.02"},
+    // A double that no float holds is no price: its decimals are all written.
+    {4096.07, DEC, true, false, 4, true, "4,096.0700"},
     // Small magnitudes keep one integer digit and their sign.
     {0.05, DEC, true, false, 4, false, "0.0500"},
     {0.000001, DEC, true, false, 2, false, "0.00"},
@@ -91,20 +112,119 @@ TEST(FormatNumber, TableOfCases)
     }
 }
 
-TEST(FormatNumber, EveryCentHeldAsAFloatReadsBackAsTyped)
+namespace {
+
+// The typed text a price table expects, written from the typed number's integer digits, apart from the
+// formatter: `scaled` is the price times 10^`decimals`; trailing zeros past the cents are left out, as
+// the trader leaves them out; "," between groups of three integer digits.
+std::string TypedText(long scaled, int decimals, bool trimZeros, bool thousands = true)
 {
+    char buffer[40];
+    char* p = buffer + sizeof buffer;
+    bool trimming = trimZeros;
+    for (int i = decimals; i > 0; --i, scaled /= 10) {
+        const char digit = static_cast<char>('0' + scaled % 10);
+        trimming = trimming && i > 2 && digit == '0';
+        if (!trimming)
+            *--p = digit;
+    }
+    *--p = '.';
+    int group = 0;
+    do {
+        if (group++ == 3) {
+            if (thousands)
+                *--p = ',';
+            group = 1;
+        }
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    return std::string(p, static_cast<size_t>(buffer + sizeof buffer - p));
+}
+
+// Every price in [1, last] at `decimals` decimals, held as the record's float (the nearest one, as the
+// typed-number rule takes the text; every 97th checked against that rule), shown in windows of 2 and 4
+// decimals (and 3, every 7th): as typed where the window holds the typed decimals, else as the fixed
+// form has always shown it (nudged and cut). Every 13th is also held as ParseFractionPrice takes it (the
+// reader of older fields, which nudges the text) and shows as typed where the window holds it.
+void ExpectEveryPriceShowsAsTyped(long last, int decimals)
+{
+    static const double kPowers[] = {1, 10, 100, 1000, 10000};
+    const NUMBER_FIELD field = PriceField("Limit Price");
     std::string text;
-    char expected[32];
     int wrong = 0;
-    for (int cents = 1; cents <= 2000000 && wrong < 5; cents += 7) {
-        const float price = static_cast<float>(cents / 100.0);
-        FormatNumber(price, text, true, true, false, 2, false);
-        std::snprintf(expected, sizeof expected, "%d.%02d", cents / 100, cents % 100);
-        if (text != expected) {
-            ADD_FAILURE() << expected << " shows as " << text;
-            ++wrong;
+    for (long scaled = 1; scaled <= last && wrong < 5; ++scaled) {
+        const float held = static_cast<float>(static_cast<double>(scaled) / kPowers[decimals]);
+        const std::string typed = TypedText(scaled, decimals, true);
+        if (scaled % 97 == 0) {
+            const TYPED_NUMBER taken = ReadTypedNumber(typed, field);
+            ASSERT_TRUE(taken.Taken() && taken.value == static_cast<double>(held)) << typed;
+        }
+        float parsed = held;
+        const bool alsoParsed =
+            scaled % 13 == 0 && ParseFractionPrice(TypedText(scaled, decimals, true, false).c_str(), parsed);
+        int typedDecimals = decimals;
+        for (long rest = scaled; typedDecimals > 2 && rest % 10 == 0; rest /= 10)
+            --typedDecimals;
+        for (int window = 2; window <= 4; ++window) {
+            if (window == 3 && scaled % 7 != 0)
+                continue;
+            const bool holds = window >= typedDecimals;
+            std::string fixed;
+            if (!holds)
+                FormatNumberFixed(held, fixed, true, true, false, window, true);
+            FormatNumber(held, text, true, true, false, window, true);
+            if (text != (holds ? typed : fixed) && ++wrong <= 5)
+                ADD_FAILURE() << typed << " at " << window << " decimals shows as " << text;
+            if (alsoParsed && holds) {
+                FormatNumber(parsed, text, true, true, false, window, true);
+                if (text != typed && ++wrong <= 5)
+                    ADD_FAILURE() << typed << " read by ParseFractionPrice, at " << window << " decimals, shows as "
+                                  << text;
+            }
         }
     }
+}
+
+}  // namespace
+
+TEST(FormatNumber, EveryCentHeldAsAFloatReadsBackAsTyped)
+{
+    ExpectEveryPriceShowsAsTyped(10000000, 2);  // 0.01 .. 100,000.00
+}
+
+TEST(FormatNumber, EveryFourDecimalPriceHeldAsAFloatReadsBackAsTyped)
+{
+    ExpectEveryPriceShowsAsTyped(10239999, 4);  // 0.0001 .. 1,023.9999
+}
+
+// Negative price differences and the plus sign go round the same rule.
+TEST(FormatNumber, SignedFloatPricesShowAsTyped)
+{
+    std::string text;
+    for (long cents = 1; cents <= 2000000; cents += 7) {
+        const float held = static_cast<float>(-static_cast<double>(cents) / 100.0);
+        FormatNumber(held, text, true, true, true, 4, true);
+        ASSERT_EQ(text, "-" + TypedText(cents, 2, true));
+        FormatNumber(-held, text, true, true, true, 4, true);
+        ASSERT_EQ(text, "+" + TypedText(cents, 2, true));
+    }
+}
+
+// Texts whose readers count on every decimal keep them: the fixed form, and money whatever it is held in.
+TEST(FormatNumber, FixedFormAndMoneyKeepEveryDecimal)
+{
+    std::string text;
+    FormatNumberFixed(4096.07f, text, true, true, false, 4, true);
+    EXPECT_EQ(text, "4,096.0698");
+    FormatNumberFixed(12.5f, text, true, true, false, 4, false);
+    EXPECT_EQ(text, "12.5000");
+    FormatNumberFixed(1234.9f, text, false, false, false, 0, true);
+    EXPECT_EQ(text, "1,234");
+    FormatMoney(25.0, text, 4, false, true);
+    EXPECT_EQ(text, "25.0000");
+    FormatMoney(1234.5f, text, 4, true, true);
+    EXPECT_EQ(text, "+1,234.5000");
 }
 
 // Money is rounded to the cent, never cut: sums whose binary value lands just below the cent, halves held
