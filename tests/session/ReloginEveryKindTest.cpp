@@ -2,11 +2,13 @@
 // a window sent when it opened (feeds, sorter and scanner requests, chart histories, risk links, option
 // series, news) goes again, and the orders, executions and positions every window shows are the server's
 // day as it reports it after the relogin, each once, not what the session held before (a server that
-// restarted has another day).
+// restarted has another day). Order History keeps each order's entry time, and the Risk Monitor lists
+// its traders in the order of its sort arrow after every relogin.
 
 #include "LoopbackSession.h"
 #include "RealWindowMakers.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -29,6 +31,8 @@
 #include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/CTraderViewSheet.h"
 #include "windows/indexarb/CIndexArbDlg.h"
+#include "windows/risk/CRiskMonitorDlg.h"
+#include "windows/risk/model/RiskTexts.h"
 
 namespace sessiontest {
 namespace {
@@ -153,7 +157,8 @@ protected:
                 add("Executions", std::string(e.Symbol()) + " " + std::to_string(e.quantity));
         if (auto* w = dynamic_cast<COrderHistoryDlg*>(m_client->FindDialog(WT_ORDER_HISTORY)); w && w->GetList())
             for (const ORDER_HISTORY_ITEM& item : w->GetList()->CopyRows())
-                add("Order History", std::string(item.record.Symbol()) + " " + std::to_string(item.executedShares));
+                add("Order History", std::string(item.record.Symbol()) + " " + std::to_string(item.executedShares) +
+                                         OrderHistoryTimeFault(item));
         if (auto* w = dynamic_cast<COrdersDlg*>(m_client->FindDialog(WT_ORDERS)); w && w->GetList(OrdersListKind::Blotter))
             for (int i = 0; i < w->GetList(OrdersListKind::Blotter)->GetItemCount(); ++i)
                 add("Orders blotter", "fill");
@@ -182,6 +187,75 @@ protected:
             std::sort(list.begin(), list.end());
         return rows;
     }
+    // Nothing when a row of the order history shows the time of its order's latest fill, or, with none,
+    // the time the order was entered (as the session holds them); else what it shows and should.
+    std::string OrderHistoryTimeFault(const ORDER_HISTORY_ITEM& item)
+    {
+        int32_t expected = 0, executionId = -1;
+        for (const CMsgExecution& e : m_client->GetExecutions())
+            if (e.serverId == item.record.serverId && e.executionId > executionId) {
+                executionId = e.executionId;
+                expected = e.time;
+            }
+        if (executionId < 0)
+            for (const CMsgOrder& o : m_client->GetDayOrders())
+                if (o.serverId == item.record.serverId)
+                    expected = o.time;
+        if (item.record.time == expected)
+            return std::string();
+        return " at " + std::to_string(item.record.time) + ", entered or filled at " + std::to_string(expected);
+    }
+
+    // The risk monitor's rows once every trader shows his figures: in the order of the sort arrow
+    // (Closed P&L ascending), or what they show when they are not.
+    std::string RiskRowsAgainstTheSort()
+    {
+        auto* monitor = dynamic_cast<CRiskMonitorDlg*>(m_client->FindDialog(WT_RISK_MONITOR));
+        if (!monitor)
+            return "no risk monitor";
+        CGridCtrl& grid = monitor->TraderGrid();
+        const int closed = monitor->GetColumnIndex(RC_CLOSED_PNL);
+        std::string shown;
+        std::vector<double> figures;
+        int withFigures = 0;
+        for (int row = 1; row < grid.GetRowCount(); ++row) {
+            const std::string cell = monitor->Cell(row, RC_CLOSED_PNL);
+            figures.push_back(RiskCellNumber(cell));
+            withFigures += figures.back() != 0 ? 1 : 0;
+            shown += " [" + cell + "]";
+        }
+        if (grid.GetSortColumn() != closed || !grid.GetSortAscending())
+            return "the sort arrow moved off Closed P&L ascending:" + shown;
+        // The demo desk's five traders have figures of their own once their streams came.
+        if (withFigures < 5)
+            return "figures still coming:" + shown;
+        if (!std::is_sorted(figures.begin(), figures.end()))
+            return "against the arrow:" + shown;
+        return std::string();
+    }
+    // Once the monitor has linked its traders again since the mark (its rows were rebuilt before), the
+    // rows follow the sort when every stream has come.
+    bool RiskRowsFollowTheSort(std::string& shown, const std::map<int, size_t>& mark)
+    {
+        const auto links = [&] {
+            const std::vector<CLoopbackServer::Bytes> frames = m_server.Received(CONNECTION_ORDER);
+            int n = 0;
+            for (size_t i = mark.at(CONNECTION_ORDER); i < frames.size(); ++i)
+                if (frames[i].size() >= sizeof(CMsgLinkTrader) && As<CMessage>(frames[i]).type == M_LINK_TRADER)
+                    n += As<CMsgLinkTrader>(frames[i]).start == 1 ? 1 : 0;
+            return n;
+        };
+        if (!WaitFor([&] { UiThread::Pump(100); return links() >= 5; }, 30000)) {
+            shown = "the traders were not linked again";
+            return false;
+        }
+        return WaitFor([&] {
+            UiThread::Pump(100);
+            shown = RiskRowsAgainstTheSort();
+            return shown.empty();
+        }, 30000);
+    }
+
     // Waits for the rows to become `expected` (windows not named: no rows); what they were when not.
     std::string DayRowsBecome(const std::map<std::string, std::vector<std::string>>& expected)
     {
@@ -240,22 +314,34 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
             sheet->SetActivePage(page);
     }
 
-    // A fill of the day: the server holds the order, its execution and the position.
+    // A fill of the day: the server holds the order, its execution and the position; and an order that
+    // rests far under the market, working all day.
     ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1000.0f)));
     ASSERT_TRUE(WaitFor([&] { return PositionRows() == std::vector<std::string>{"MSFT 100"}; }, 20000));
-    // The limit's price, not "MKT", and every fill once; the same after a Disconnect and Connect.
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1.0f)));
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }, 20000));
+    const int64_t entered = m_client->GetOpenOrders().front().time;
+    // The limit's price, not "MKT", and every fill once; the same after a Disconnect and Connect. Order
+    // History's times are the fill's and the working order's entry time, never the relogin's.
     const std::map<std::string, std::vector<std::string>> oneFill = {
         {"Positions", {"MSFT 100"}},
         {"Executions", {"MSFT 100"}},
-        {"Order History", {"MSFT 100"}},
+        {"Order History", {"MSFT 0", "MSFT 100"}},
         {"Orders blotter", {"fill"}},
         {"Trader View Executions", {"MSFT"}},
-        {"Trader View All", {"MSFT 1,000.00"}},
+        {"Trader View All", {"MSFT 1,000.00", "MSFT 1.00"}},
         {"Trader View Positions", {"MSFT"}},
         {"Index Arbitrage", {"MSFT"}},
     };
     std::string shown = DayRowsBecome(oneFill);
     EXPECT_TRUE(shown.empty()) << "before any relogin:" << shown;
+
+    // The supervisor sorts the risk monitor by Closed P&L, ascending, as by a header click.
+    auto* monitor = dynamic_cast<CRiskMonitorDlg*>(m_client->FindDialog(WT_RISK_MONITOR));
+    ASSERT_NE(monitor, nullptr);
+    monitor->TraderGrid().SortItems(monitor->GetColumnIndex(RC_CLOSED_PNL), true);
+    std::string riskRows;
+    EXPECT_TRUE(RiskRowsFollowTheSort(riskRows, start)) << "before any relogin, " << riskRows;
 
     std::set<std::string> asked;
     ASSERT_TRUE(Settled(start, asked)) << asked.size() << " requests, still coming";
@@ -276,11 +362,16 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
     };
     ASSERT_TRUE(WaitFor([&] { UiThread::Pump(100); return heldToday(); }, 30000)) << "no history of today held";
 
+    // The relogin comes in a later second than the working order's entry, so a row made from the
+    // server's report at that moment would show another time.
+    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(100); return std::time(nullptr) > entered + 1; }, 10000));
+    const auto beforeConnect = Mark();
     m_client->Disconnect();
     ASSERT_TRUE(ConnectAndLogIn());
     ASSERT_TRUE(WaitFor([&] { return Logins() == 2; }, 30000)) << "no login after the Connect";
     shown = DayRowsBecome(oneFill);
     EXPECT_TRUE(shown.empty()) << "after a Disconnect and Connect:" << shown;
+    EXPECT_TRUE(RiskRowsFollowTheSort(riskRows, beforeConnect)) << "after a Disconnect and Connect, " << riskRows;
 
     // The server restarts with another day: after the relogin it reports a position of IBM alone.
     const CLoopbackServer::Handler requests = m_server.HandlerOf(M_REQUEST);
@@ -315,6 +406,7 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
 
     shown = DayRowsBecome({{"Positions", {"IBM -200"}}, {"Trader View Positions", {"IBM"}}});
     EXPECT_TRUE(shown.empty()) << "after a server restart, the windows show:" << shown;
+    EXPECT_TRUE(RiskRowsFollowTheSort(riskRows, atDrop)) << "after a server restart, " << riskRows;
     std::vector<std::string> held;
     for (const CMsgPosition& p : m_client->GetPositions())
         held.push_back(std::string(p.Symbol()) + " " + std::to_string(p.shares));

@@ -341,6 +341,13 @@ void CRiskMonitorDlg::OnTimer(UINT_PTR id)
 {
     if (id == kQueueTimer) {
         DrainQueue();
+        if (m_bSortPending) {
+            m_bSortPending = false;
+            if (m_TraderGrid.GetSortColumn() >= 0) {
+                SortRowsKeepingSelection();
+                m_bDataChanged = true;
+            }
+        }
         return;
     }
     if (id != kRefreshTimer) {
@@ -348,24 +355,8 @@ void CRiskMonitorDlg::OnTimer(UINT_PTR id)
         return;
     }
     const int sortColumn = m_TraderGrid.GetSortColumn();
-    if (m_bRealTimeSort && m_nSortColumn >= 0 && sortColumn >= 0 && sortColumn != GetColumnIndex(RC_TRADER_ID)) {
-        const CCellID focus = m_TraderGrid.GetFocusCell();
-        const int idColumn = GetColumnIndex(RC_TRADER_ID);
-        std::vector<LONG> selected;
-        const CCellRange range = m_TraderGrid.GetSelectedCellRange();
-        for (int row = range.GetMinRow(); row >= 1 && row <= range.GetMaxRow(); ++row)
-            if (m_TraderGrid.IsCellSelected(row, idColumn))
-                selected.push_back(std::atol(m_TraderGrid.GetItemText(row, idColumn).c_str()));
-        m_TraderGrid.SortItems(sortColumn, m_TraderGrid.GetSortAscending());
-        m_TraderGrid.RedrawAll();
-        for (LONG key : selected) {
-            const int row = FindRowByKey(key);
-            if (row > 0)
-                m_TraderGrid.SetSelectedRange(row, 0, row, m_TraderGrid.GetColumnCount() - 1);
-        }
-        if (focus.IsValid())
-            m_TraderGrid.SetFocusCell(focus);
-    }
+    if (m_bRealTimeSort && m_nSortColumn >= 0 && sortColumn >= 0 && sortColumn != GetColumnIndex(RC_TRADER_ID))
+        SortRowsKeepingSelection();
     if (m_bLinkPending && CClock::Now() - m_tLinkRequest >= 3) {
         m_bLinkPending = false;
         m_tLinkRequest = CClock::Now();
@@ -383,8 +374,39 @@ void CRiskMonitorDlg::OnTimer(UINT_PTR id)
 
 // ---- refresh, reload, rebuild ----
 
+void CRiskMonitorDlg::SortRowsKeepingSelection()
+{
+    const int sortColumn = m_TraderGrid.GetSortColumn();
+    if (sortColumn < 0)
+        return;
+    const CCellID focus = m_TraderGrid.GetFocusCell();
+    const int idColumn = GetColumnIndex(RC_TRADER_ID);
+    std::vector<LONG> selected;
+    const CCellRange range = m_TraderGrid.GetSelectedCellRange();
+    for (int row = range.GetMinRow(); row >= 1 && row <= range.GetMaxRow(); ++row)
+        if (m_TraderGrid.IsCellSelected(row, idColumn))
+            selected.push_back(std::atol(m_TraderGrid.GetItemText(row, idColumn).c_str()));
+    m_TraderGrid.SortItems(sortColumn, m_TraderGrid.GetSortAscending());
+    m_TraderGrid.RedrawAll();
+    for (LONG key : selected) {
+        const int row = FindRowByKey(key);
+        if (row > 0)
+            m_TraderGrid.SetSelectedRange(row, 0, row, m_TraderGrid.GetColumnCount() - 1);
+    }
+    if (focus.IsValid())
+        m_TraderGrid.SetFocusCell(focus);
+}
+
+void CRiskMonitorDlg::NoteRowsRefilled(uint32_t traderId, int group)
+{
+    if (m_refilled.emplace(traderId, group).second)
+        m_bSortPending = true;
+}
+
 void CRiskMonitorDlg::OnRefresh()
 {
+    // Every trader's figures come again: each first message of a kind places its row in the sort.
+    m_refilled.clear();
     m_bLinkPending = false;
     m_tLinkRequest = CClock::Now();
     m_Book.Clear();

@@ -28,7 +28,9 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/IColumnsPickerOwner.h"
@@ -148,6 +150,11 @@ public:
                         const RISK_RECORD& trader);
     void UpdateGridEquity(const RISK_RECORD& rowRecord, bool redraw);
     void SetRowData(const RISK_RECORD& record, int group, bool redraw);
+    // Rows added, or a trader's first figures of a kind since the last refresh (the refill after a
+    // start, relogin or Refresh): the rows take their places in the sort on the next tick, whether or
+    // not Real-time Sort is on. Later changes of figures move rows only under Real-time Sort.
+    void NoteRowsRefilled(uint32_t traderId, int group);
+    void SortRowsKeepingSelection();
     void SetMaxLossColor(int row, const RISK_RECORD& record);
 
     // ---- commands ----
@@ -252,6 +259,8 @@ private:
     int m_bSortAscending = 1;
     int m_bRealTimeSort = 0;
     bool m_bDataChanged = false;
+    bool m_bSortPending = false;
+    std::set<std::pair<uint32_t, int>> m_refilled;   // (trader, update group) seen since the refresh
 
     int m_bGroupByBranch = 0;
     int m_bIgnoreDisabled = 0;

@@ -83,7 +83,8 @@ bool InGroupColumns(int id, int group)
 
 int CRiskMonitorDlg::AddRow(LONG key, const std::string& keyText)
 {
-    // New rows go directly under the header, without a sort.
+    // New rows go directly under the header; the next tick puts them where the sort says.
+    m_bSortPending = true;
     const CCellID focus = m_TraderGrid.GetFocusCell();
     if (m_TraderGrid.GetRowCount() <= 1)
         m_TraderGrid.SetRowCount(2);
@@ -142,6 +143,7 @@ void CRiskMonitorDlg::UpdateGridItems(const RISK_RECORD&, const RISK_RECORD& tra
 {
     if (redraw)
         m_bDataChanged = true;
+    NoteRowsRefilled(trader.id, group);
     if (m_Book.view.grouped) {
         UpdateGridItem(branch, group, redraw, true, trader);
         if (!m_Book.serverTotals)
@@ -183,6 +185,7 @@ void CRiskMonitorDlg::UpdateEquityRows(const RISK_RECORD&, const RISK_RECORD& tr
 {
     if (redraw)
         m_bDataChanged = true;
+    NoteRowsRefilled(trader.id, RISK_GROUP_EQUITY);
     const bool grouped = m_Book.view.grouped;
     UpdateGridEquity(grouped ? branch : trader, redraw);
     if (grouped && !m_Book.serverTotals)
