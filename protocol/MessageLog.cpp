@@ -13,9 +13,10 @@
 
 namespace {
 
+// The log keeps a price's every decimal as the record holds it ("25.1000"), not the price as shown.
 std::string Price(double value) {
     std::string text;
-    FormatNumber(value, text, true, true, false, 4, true);
+    FormatNumberFixed(value, text, true, true, false, 4, true);
     return text;
 }
 

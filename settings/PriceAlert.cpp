@@ -10,7 +10,8 @@ std::string PriceText(float value)
     if (value == 0)
         return "0";
     std::string text;
-    FormatNumber(value, text, true, true, false, 2, false);
+    // The stored form: the cut cents as they have always been written.
+    FormatNumberFixed(value, text, true, true, false, 2, false);
     return text;
 }
 

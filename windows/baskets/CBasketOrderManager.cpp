@@ -354,7 +354,7 @@ void CBasketOrderManager::SetRowCell(int columnId, const std::string& name, cons
     std::string shown = text;
     if ((columnId == kColOpenPnL || columnId == kColClosedPnL || columnId == kColBuyingPower) &&
         text.find(',') == std::string::npos && static_cast<float>(std::atof(text.c_str())) >= 1000.0f)
-        FormatNumber(std::atof(text.c_str()), shown, true, true, false, Precision(), true);
+        FormatNumberFixed(std::atof(text.c_str()), shown, true, true, false, Precision(), true);
     CGridCellBase* cell = m_Grid.GetCell(row, column);
     if (!cell)
         return;
@@ -371,8 +371,8 @@ void CBasketOrderManager::SetRowCell(int columnId, const std::string& name, cons
 void CBasketOrderManager::SetPnLCell(int columnId, const std::string& name, double value)
 {
     std::string text = "0";
-    if (value != 0)
-        FormatNumber(value, text, true, true, false, Precision(), true);
+    if (value != 0)  // money, not a price: every decimal written
+        FormatNumberFixed(value, text, true, true, false, Precision(), true);
     const COLORREF t = value < 0 ? m_colors.downText : value > 0 ? m_colors.upText : m_colors.text;
     const COLORREF b = value < 0 ? m_colors.downBack : value > 0 ? m_colors.upBack : m_colors.back;
     SetRowCell(columnId, name, text, t, b, false);
@@ -423,8 +423,8 @@ void CBasketOrderManager::UpdateTotals()
         }
     }
     std::string text = "0";
-    if (power != 0)
-        FormatNumber(power, text, true, true, false, Precision(), true);
+    if (power != 0)  // a sum of money, not a price: every decimal written
+        FormatNumberFixed(power, text, true, true, false, Precision(), true);
     SetDlgItemText(kTotalBuyingPower, text);
     text = "0";
     if (orders != 0)

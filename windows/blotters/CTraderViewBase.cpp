@@ -470,7 +470,8 @@ void CTraderViewBase::ReformatPriceColumns(const std::vector<int>& columns)
             const double value = std::atof(bare.c_str());
             if (value == 0)
                 continue;
-            FormatNumber(value, text, true, true, false, m_bShow4Decimals ? 4 : 2, true);
+            // The shown price read back as the record's float, so it is shown as every price is.
+            FormatNumber(static_cast<float>(value), text, true, true, false, m_bShow4Decimals ? 4 : 2, true);
             m_Grid.SetItemText(r, column, text);
         }
     }

@@ -160,8 +160,8 @@ void CLevel2Dlg::ShowOpeningGap(float open, float close)
     std::string text;
     if (gap == 0)
         text = "0";
-    else
-        FormatNumber(gap, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
+    else  // worked out, not a price read back: every decimal written
+        FormatNumberFixed(gap, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1904, text);
     if (CTextBox* box = GetBox(1904)) {
         box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, gap);
@@ -227,8 +227,8 @@ void CLevel2Dlg::ShowNetChange(float last, float close)
 {
     const float value = last - close;
     std::string text = "0";
-    if (value != 0)
-        FormatNumber(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
+    if (value != 0)  // worked out, not a price read back: every decimal written
+        FormatNumberFixed(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1002, text);
     if (CTextBox* box = GetBox(1002)) {
         box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, value);
@@ -240,8 +240,8 @@ void CLevel2Dlg::ShowPercentChange(float last, float close)
 {
     const float value = close != 0 ? (last - close) / close * 100.0f : 0.0f;
     std::string text = "0";
-    if (value != 0)
-        FormatNumber(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
+    if (value != 0)  // a percentage, not a price: every decimal written
+        FormatNumberFixed(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1903, text + " %");
     if (CTextBox* box = GetBox(1903)) {
         box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, value);

@@ -70,7 +70,7 @@ std::string PriceField(float price, int decimals)
     const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest - 1, price);
     *end.ptr = '\0';
     std::string text;
-    FormatNumber(ReadDouble(shortest), text, true, true, false, decimals, false);
+    FormatNumberFixed(ReadDouble(shortest), text, true, true, false, decimals, false);
     // A price below the last decimal would be written "0.00" and read back as no level: it is no level.
     return ReadDouble(text) == 0 ? "0" : text;
 }

@@ -54,7 +54,7 @@ std::string PositionCell(const POSITION_ROW& row, int column)
     case 2: return row.side == 1 ? "Long" : (row.side == 2 || row.side == 3) ? "Short" : "Error!";
     case 3: return Number(row.shares < 0 ? -static_cast<long long>(row.shares) : row.shares);
     case 4: return PriceText(row.price, false);
-    case 5: return PriceText(row.profit, false);
+    case 5: return ProfitPerShareText(row.profit, false);   // money, not a price: every decimal written
     default: return std::string();
     }
 }

@@ -13,10 +13,11 @@
 #include "windows/indexarb/model/CNetExposureListItem.h"
 
 namespace {
+// The boxes show counts and worked-out basket values, not prices read back: every decimal is written.
 std::string Format(double value, bool useDecimals, int decimals)
 {
     std::string text;
-    FormatNumber(value, text, true, useDecimals, false, decimals, true);
+    FormatNumberFixed(value, text, true, useDecimals, false, decimals, true);
     return text;
 }
 

@@ -21,7 +21,9 @@ std::string PriceText4(double price)
     if (price == 0)
         return "0";
     std::string text;
-    FormatNumber(price, text, true, true, false, 4, true);
+    // A worked-out price (a float widened, plus a step) is the four-decimal price it stands for, held as
+    // the float the box will hold once read: shown as every price is.
+    FormatNumber(static_cast<float>(std::round(price * 10000.0) / 10000.0), text, true, true, false, 4, true);
     return text;
 }
 

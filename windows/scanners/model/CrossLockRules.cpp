@@ -15,6 +15,14 @@ std::string PriceCell(float value)
     return text.substr(0, 10);
 }
 
+// The cross amount is worked out, not a price read back: every decimal is written.
+std::string AmountCell(float value)
+{
+    std::string text;
+    FormatNumberFixed(static_cast<double>(value), text, true, true, false, 4, true);
+    return text.substr(0, 10);
+}
+
 }  // namespace
 
 bool IsCrossedOrLocked(const CMsgCrossed& record)
@@ -50,7 +58,7 @@ std::array<std::string, 5> CrossLockCells(const CMsgCrossed& record)
     cells[1] = std::string(record.Symbol()).substr(0, 5);
     cells[2] = PriceCell(record.bidPrice);
     cells[3] = PriceCell(record.askPrice);
-    cells[4] = PriceCell(CrossAmount(record));
+    cells[4] = AmountCell(CrossAmount(record));
     return cells;
 }
 

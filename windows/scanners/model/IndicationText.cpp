@@ -9,6 +9,18 @@ std::string IndicationPriceText(double value, int decimals, bool showPlus)
     return text;
 }
 
+namespace {
+
+// Changes, percentages and the spread are worked out, not prices read back: every decimal is written.
+std::string FigureText(double value, int decimals, bool showPlus = false)
+{
+    std::string text;
+    FormatNumberFixed(value, text, true, true, showPlus, decimals, true);
+    return text;
+}
+
+}  // namespace
+
 std::string IndicationWholeText(int64_t value)
 {
     std::string text;
@@ -27,10 +39,10 @@ INDICATION_TEXTS MakeIndicationTexts(float bid, float ask, float close, int deci
     t.bid = IndicationPriceText(bid, decimals);
     t.ask = IndicationPriceText(ask, decimals);
     t.close = IndicationPriceText(close, decimals);
-    t.bidChange = IndicationPriceText(t.bidDifference, decimals, true);
-    t.askChange = IndicationPriceText(t.askDifference, decimals, true);
-    t.bidPercent = IndicationPriceText(bidPercent, decimals, true);
-    t.askPercent = IndicationPriceText(askPercent, decimals, true);
-    t.spread = IndicationPriceText(spread, decimals);
+    t.bidChange = FigureText(t.bidDifference, decimals, true);
+    t.askChange = FigureText(t.askDifference, decimals, true);
+    t.bidPercent = FigureText(bidPercent, decimals, true);
+    t.askPercent = FigureText(askPercent, decimals, true);
+    t.spread = FigureText(spread, decimals);
     return t;
 }
