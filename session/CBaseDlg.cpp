@@ -245,9 +245,11 @@ BOOL CBaseDlg::OnInitDialog()
     m_strCaption = GetWindowText().substr(0, 63);
     m_bShowCaption = m_pSettings ? (m_pSettings->showCaption ? TRUE : FALSE) : TRUE;
     ShowCaption(m_bShowCaption);
-    // A tool window the trader may size is never narrower than its template lays it out, so its controls
-    // keep their room; a kind with a minimum of its own sets it afterwards, in place of this one.
-    if ((GetStyle() & (WS_THICKFRAME | WS_CHILD)) == WS_THICKFRAME && !IsMainWindow())
+    // A tool window is held at the least size its template declares, where its text still fits (sized by
+    // the trader, by code or by the window system alike); one from a template that declares none and that
+    // the trader may size is never narrower than its template lays it out. A kind with a minimum of its
+    // own adds it afterwards.
+    if (!(GetStyle() & WS_CHILD) && !IsMainWindow() && !HoldDeclaredMinimum(*this) && (GetStyle() & WS_THICKFRAME))
         KeepTemplateSize(*this, true, false);
     m_alive.store(true, std::memory_order_release);
     return TRUE;

@@ -1,15 +1,22 @@
 // The real program, a layout of every kind, closed and started again: from the first restart on, every
 // window saves the record it was given (its columns, widths, sort and hidden columns, its place and its
 // options), as the trader left it. Three starts a half of the kinds: a scenario of the long limit.
+// And a relogin: the records the server sends again keep their own times in Order History.
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/LineDifference.h"
 
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +63,79 @@ protected:
         }
     }
 };
+
+// The order server of the relogin scenario: it answers each day request (207, kinds 1 and 2) only when
+// the scenario hands it the day's records, so the scenario sees the windows emptied first.
+class RestartRecordsDesktop : public DesktopFixture {
+protected:
+    bool BareServer() const override { return true; }
+    void SetUpServer() override
+    {
+        AcceptLogins("ACC-1 ~");
+        m_run.Server().On(M_REQUEST, [this](CLoopbackServer&, int, const CMessage& m) {
+            if (m.size >= static_cast<int32_t>(sizeof(CMsgRequest))) {
+                const auto& request = static_cast<const CMsgRequest&>(m);
+                if (request.kind == 1 || request.kind == 2)
+                    ++m_dayRequests;
+            }
+        });
+    }
+    // Two orders working since long before the scenario started, as the server reports them.
+    void SendTheDaysOrders()
+    {
+        for (int i = 0; i < 2; ++i) {
+            CMsgOrder order = WorkingLimitBuy(7001 + i, i == 0 ? "IBM" : "MSFT", 10.0f + static_cast<float>(i), "ACC-1");
+            order.orderId = order.serverId;
+            order.time = m_entered + 11 * i;
+            m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
+        }
+    }
+    // The Time column of the order history's list, header and rows.
+    std::vector<unsigned> TimeColumn(DesktopWindow& w)
+    {
+        if (!m_run.Geometry(w))
+            return {};
+        return m_run.Pixels(w.x + 9, w.y + 26, 48, 44);
+    }
+    // Whether the Time column shows more than one colour (a row's text on the list's background).
+    static bool ShowsText(const std::vector<unsigned>& pixels)
+    {
+        for (unsigned p : pixels)
+            if (p != pixels.front())
+                return true;
+        return false;
+    }
+
+    std::atomic<int> m_dayRequests{0};
+    const int32_t m_entered = static_cast<int32_t>(std::time(nullptr)) - 3 * 3600 - 600;
+};
+
+TEST_F(RestartRecordsDesktop, OrderHistoryKeepsTheEntryTimesOfTheOrdersTheServerSendsAgainAfterARelogin)
+{
+    // Rectangles are stored as bottom, left, right, top.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=237",
+                           "[Window settings\\Window 01]Window rectangle=300,40,540,60"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow history;
+    ASSERT_TRUE(m_run.WaitWindow("Order History", history)) << "the layout opened no Order History";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_dayRequests.load() == 1; })) << "the day was never asked for";
+    const std::vector<unsigned> empty = TimeColumn(history);
+    SendTheDaysOrders();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return TimeColumn(history) != empty && ShowsText(TimeColumn(history)); }))
+        << "the orders never showed";
+    m_run.WaitSettled(1000, 10000);
+    const std::vector<unsigned> entered = TimeColumn(history);
+
+    // The connection goes; the relogin empties the window and asks for the day again.
+    m_run.Server().Drop(0);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_dayRequests.load() == 2; }, 60000)) << "no relogin";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return TimeColumn(history) != entered; }))
+        << "the relogin left the rows of before";
+    SendTheDaysOrders();
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return TimeColumn(history) == entered; }))
+        << "the rows the server sent again show other times than the orders' entry times";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
 
 TEST_F(RestartRecordsLongDesktop, EveryKindOfTheFirstHalfSavesTheRecordItWasGiven)
 {
