@@ -7,6 +7,7 @@
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/PaintStats.h"
 #include "platform/ui/TextFitCheckQt.h"
+#include "platform/ui/TrackSize.h"
 
 #include "platform/core/ScreenPlacement.h"
 
@@ -211,6 +212,8 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
                 type = SIZE_MAXIMIZED;
         }
         w->SendMessage(WM_SIZE, type, PointParam(s.width(), s.height()));
+        if (alive.Alive() && widget->isWindow())
+            HoldMinimumAfterResize(widget);
         return !alive.Alive();
     }
     case QEvent::Move: {

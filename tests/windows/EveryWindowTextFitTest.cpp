@@ -25,6 +25,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +47,7 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
     for (const std::string& f : TextFitFaults(ShownTexts(wnd, WidestValue), placed))
         faults.push_back(window + " | " + f);
     for (const CLIPPED_TEXT& c : ClippedTexts())
-        faults.push_back(c.window + " | " + c.control + " | \"" + c.text + "\" | drawn " + std::to_string(c.needed) +
+        faults.push_back(window + " | " + c.control + " | \"" + c.text + "\" | drawn " + std::to_string(c.needed) +
                          " px in " + std::to_string(c.available));
     ClearClippedTexts();
     return faults;
@@ -126,15 +128,61 @@ protected:
 
 }  // namespace
 
-// Every kind at its default size, and a kind the trader may size also half as large again and at a small
-// size it allows (two thirds of its default each way, or its minimum where that is larger), each page of a
-// sheet in turn.
-TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
+// Every kind the registry describes declares the least size a window of it takes (its template's MINSIZE).
+TEST_F(EveryWindowTextFitTest, EveryDescribedKindDeclaresALeastSize)
 {
+    std::vector<std::string> faults;
+    for (uint32_t type : DescribedWindowKinds()) {
+        const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
+        if (!kind || kind->notMade || !FindWindowMaker(type))
+            continue;
+        const std::optional<DialogTemplate> t = FindDialogTemplate(type);
+        SIZE least{};
+        if (!t)
+            faults.push_back(std::to_string(type) + " " + kind->className + " | no template");
+        else if (!DeclaredMinimum(*t, least))
+            faults.push_back(std::to_string(type) + " " + kind->className + " | its template declares no MINSIZE");
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " kind(s) without a least size:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+// The client size of a window.
+SIZE ClientSize(const CWnd& window)
+{
+    RECT r{};
+    window.GetClientRect(&r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Sizes the window's top-level widget as the window system does on a display without a window manager:
+// past the widget's own size limits, which hold only what the program itself asks.
+void SizeByWindowSystem(CWnd& window, int width, int height)
+{
+    QWidget* top = window.GetWidget()->window();
+    if (QWindow* native = top->windowHandle())
+        native->resize(width, height);
+    UiThread::Pump();
+    // What it drew in the moment before it was put back is gone with the next paint.
+    ClearClippedTexts();
+}
+
+}  // namespace
+
+// Every kind at its default size, a kind the trader may size also half as large again, and every kind at
+// the least size it declares: asked by code for less, it takes that size, and sized below it by the window
+// system (no window manager to hold it) it is back at it; each page of a sheet in turn.
+TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndItsLeastSize)
+{
+    enum class How { Default, Larger, Least, BelowByWindowSystem };
     struct Size {
         const char* name;
-        int num, den;  // of the default width and height
-    } const sizes[] = {{"default", 1, 1}, {"larger", 3, 2}, {"smaller", 2, 3}};
+        How how;
+    } const sizes[] = {{"default", How::Default},
+                       {"larger", How::Larger},
+                       {"least", How::Least},
+                       {"below the least, by the window system", How::BelowByWindowSystem}};
     std::vector<std::string> faults;
     everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
         CBaseDlg* window = &shown;
@@ -142,22 +190,52 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
         window->GetWindowRect(&r);
         const int width = r.right - r.left, height = r.bottom - r.top;
         const bool sizable = (window->GetStyle() & WS_THICKFRAME) != 0;
+        std::string caption;
+        window->GetWindowText(caption);
+        const std::string name = std::to_string(kind) + " " + caption;
+        const DialogTemplate* t = window->Template();
+        SIZE declared{};
+        if (!t || !DeclaredMinimum(*t, declared)) {
+            faults.push_back(name + " | declares no least size");
+            return;
+        }
         for (const Size& size : sizes) {
-            if (size.num != size.den && !sizable)
-                continue;
-            if (size.num != size.den) {
-                window->SetWindowPos(nullptr, 0, 0, width * size.num / size.den, height * size.num / size.den,
+            switch (size.how) {
+            case How::Default:
+                break;
+            case How::Larger:
+                if (!sizable)
+                    continue;
+                window->SetWindowPos(nullptr, 0, 0, width * 3 / 2, height * 3 / 2,
                                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 UiThread::Pump();
+                break;
+            case How::Least:
+                window->SetWindowPos(nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                UiThread::Pump();
+                break;
+            case How::BelowByWindowSystem: {
+                const SIZE held = HeldMinimum(*window);
+                SizeByWindowSystem(*window, std::max(1, static_cast<int>(held.cx) / 2),
+                                   std::max(1, static_cast<int>(held.cy) / 2));
+                break;
+            }
+            }
+            if (size.how == How::Least || size.how == How::BelowByWindowSystem) {
+                const SIZE held = HeldMinimum(*window);
+                EXPECT_TRUE(held.cx >= declared.cx && held.cy >= declared.cy)
+                    << name << " holds " << held.cx << "x" << held.cy << ", declares " << declared.cx << "x"
+                    << declared.cy;
+                const QSize widget = window->GetWidget()->window()->size();
+                if (widget.width() < held.cx || widget.height() < held.cy)
+                    faults.push_back(name + " | " + size.name + ": " + std::to_string(widget.width()) + "x" +
+                                     std::to_string(widget.height()) + " px, below its least size " +
+                                     std::to_string(held.cx) + "x" + std::to_string(held.cy));
             }
             CBitmap painted;
             ASSERT_TRUE(painted.CaptureWindow(window));
-            const std::string name = std::to_string(kind) + (size.num == size.den ? "" : std::string("-") + size.name);
-            Shoot(*window, name);
-            std::string caption;
-            window->GetWindowText(caption);
-            std::vector<std::string> found =
-                FaultsOfEveryPage(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
+            Shoot(*window, std::to_string(kind) + (size.how == How::Default ? "" : std::string("-") + size.name));
+            std::vector<std::string> found = FaultsOfEveryPage(name + " (" + size.name + ")", *window);
             // And the pop-ups it keeps beside itself (the trader view's pages).
             for (CWnd* owned : window->Children())
                 if (!(owned->GetStyle() & WS_CHILD) && owned->IsWindowVisible()) {
@@ -187,10 +265,8 @@ std::map<std::string, std::pair<int, int>> TextSizes(const CWnd& window)
 }  // namespace
 
 // A kind the trader may size shows the same faces at a small size whether or not it was larger in between (a
-// face fitted to a larger size does not stay), and cannot be made narrower than its template lays it out: its
-// controls keep their room. A kind with a minimum of its own (a strip that scrolls, a pane behind a splitter)
-// keeps that one instead.
-TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
+// face fitted to a larger size does not stay), and cannot be made smaller than the least size it declares.
+TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsLeastSize)
 {
     std::vector<std::string> faults;
     everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
@@ -218,13 +294,12 @@ TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidt
             }
             const DialogTemplate* t = window->Template();
             ASSERT_NE(t, nullptr);
-            const RECT px = TemplateScaleForFont(t->fontPoints, t->fontFace).ToPixels(t->rect);
+            SIZE declared{};
             resize(1, 1);
-            RECT client{};
-            window->GetClientRect(&client);
-            if (!HasOwnMinTrackSize(*window) && client.right - client.left < px.right - px.left)
-                faults.push_back(name + " | sized to " + std::to_string(client.right - client.left) +
-                                 " px wide, its template lays it out in " + std::to_string(px.right - px.left));
+            const SIZE client = ClientSize(*window);
+            if (DeclaredMinimum(*t, declared) && (client.cx < declared.cx || client.cy < declared.cy))
+                faults.push_back(name + " | sized to " + std::to_string(client.cx) + "x" + std::to_string(client.cy) +
+                                 " px, it declares " + std::to_string(declared.cx) + "x" + std::to_string(declared.cy));
         }
     });
     EXPECT_TRUE(faults.empty()) << faults.size() << " fault(s):\n" << everywindow::Lines(faults);

@@ -343,6 +343,11 @@ bool ParseDialogTemplates(const std::string& text, std::vector<DialogTemplate>& 
                 return fail("bad FIELD " + w[1] + ": expected \"<name>\" PRICE, SIGNEDPRICE, SHARES, MONEY, PERCENT, "
                             "FLOAT or DOUBLE <decimals> <min> <max>, or WHOLE <min> <max>");
             edit->number = std::move(field);
+        } else if (keyword == "MINSIZE") {
+            long long cx = 0, cy = 0;
+            if (!current || w.size() != 3 || !ParseCoord(w[1], cx) || !ParseCoord(w[2], cy) || cx < 0 || cy < 0)
+                return fail("expected MINSIZE <cx> <cy> inside a dialog");
+            current->minimum = SIZE{static_cast<LONG>(cx), static_cast<LONG>(cy)};
         } else if (keyword == "END") {
             if (!current)
                 return fail("END without DIALOG");

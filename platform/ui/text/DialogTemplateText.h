@@ -8,6 +8,8 @@
 //   FONT <points> "<face>"
 //   CONTROL <kind> <id> "<text>" <x> <y> <cx> <cy> [style words]
 //   FIELD <id> "<name>" <number kind>      (after the CONTROL of an EDIT: the edit holds that number)
+//   MINSIZE <cx> <cy>                      (the least client size a window of the template takes, at which
+//                                           its text still fits; 0 leaves that direction free)
 //   END
 // Number kinds: PRICE, SIGNEDPRICE, SHARES, MONEY, PERCENT (the typed-number rule's own fields), or
 // FLOAT <decimals> <min> <max>, DOUBLE <decimals> <min> <max>, WHOLE <min> <max> (whole bounds).
@@ -68,6 +70,8 @@ struct DialogTemplate {
     int fontPoints = 8;
     std::string fontFace = "MS Sans Serif";
     std::vector<ControlTemplate> controls;
+    // Its MINSIZE, dialog units; none where the template declares no least size.
+    std::optional<SIZE> minimum{};
 
     const ControlTemplate* FindControl(UINT controlId) const;
 };
