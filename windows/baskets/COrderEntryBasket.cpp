@@ -186,7 +186,10 @@ BOOL COrderEntryBasket::OnInitDialog()
     }
 
     // A new window opens at the mouse pointer with its template size (the frame placed a stored one).
-    if (!HasStoredPlace(m_pSettings->windowRect)) {
+    // A stored rectangle is the layout's: the window comes back where the trader left it.
+    if (HasStoredPlace(m_pSettings->windowRect)) {
+        MoveWindow(m_pSettings->windowRect, TRUE);
+    } else {
         RECT r{};
         CWnd::GetWindowRect(&r);
         POINT p{};

@@ -22,6 +22,10 @@ constexpr int kIconLeft = 15, kIconTop = 15, kIconStep = 13;
 // The sections as the window stores its rectangle (and as it opens): the status unfolded, the others folded.
 constexpr bool kStoredFolded[3] = {false, true, true};
 
+// The sections the trader had unfolded beyond that form, one bit each, kept in an option slot of the record:
+// the window comes back from a layout as high as it was, not short by the sections the stored form folds.
+int& UnfoldedSections(WINDOW_SETTINGS& s) { return s.linkedOpenBook; }
+
 }  // namespace
 
 CMessageCenterDlg::CMessageCenterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
@@ -89,6 +93,11 @@ BOOL CMessageCenterDlg::OnInitDialog()
         }
     }
 
+    const int unfolded = UnfoldedSections(*m_pSettings);
+    for (size_t i = 0; i < 3; ++i)
+        if (kStoredFolded[i] && (unfolded & (1 << i)))
+            m_sectionFlags[i] = 0;
+
     const UINT captions[3] = {2150, 2152, 2153};
     const int ends[3] = {2151, 2153, 1001};
     for (size_t i = 0; i < 3; ++i) {
@@ -114,6 +123,11 @@ BOOL CMessageCenterDlg::OnInitDialog()
 
 void CMessageCenterDlg::OnDestroy()
 {
+    int unfolded = 0;
+    for (size_t i = 0; i < 3; ++i)
+        if (kStoredFolded[i] && !m_sections[i].IsCollapsed())
+            unfolded |= 1 << i;
+    UnfoldedSections(*m_pSettings) = unfolded;
     for (size_t i = 0; i < 3; ++i) {
         if (kStoredFolded[i])
             m_sections[i].Collapse();

@@ -39,7 +39,8 @@ public:
     void OnStatusText(const std::string& text, int show);
     void UpdateSubscribedCount();
     // Puts the window at a rectangle it stored: its height is that of the sections as stored (the
-    // status unfolded, the symbols and the messages folded), so a section unfolded now adds its own.
+    // status unfolded, the symbols and the messages folded), so a section unfolded now adds its own. The
+    // record also keeps which of those the trader had unfolded, and the window opens with them unfolded.
     void MoveToStoredPlace(const RECT& stored);
 
     // What the window shows (tests and the layout).

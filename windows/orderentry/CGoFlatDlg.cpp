@@ -41,6 +41,10 @@ void CGoFlatDlg::PostNcDestroy()
 BOOL CGoFlatDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Opened from a layout, it comes back where the layout keeps it (its size is its template's).
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
+        SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
     m_font.CreatePointFont(90, "Arial Bold");
     for (UINT id : {kBasket, kRoundLots, kType})
         if (CWnd* combo = GetDlgItem(static_cast<int>(id)))
