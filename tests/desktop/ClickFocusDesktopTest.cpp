@@ -107,7 +107,11 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             // symbol's orders.
             const size_t cancels = Cancels().size();
             const size_t selected = m_run.CountLog("Cancel Selected Order");
-            m_run.Click(b.window.x + b.window.width / 2, b.window.y + b.window.height * 2 / 3);
+            // In Positions below its rows: Left then starts from the top (after a click on its last
+            // order row Left would leave no row highlighted, and "\" would rightly cancel nothing).
+            const bool positions = std::string(b.name) == "Positions";
+            m_run.Click(b.window.x + b.window.width / 2,
+                        positions ? b.window.y + b.window.height - 10 : b.window.y + b.window.height * 2 / 3);
             m_run.Keys("Left backslash");
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
