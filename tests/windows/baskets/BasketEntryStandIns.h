@@ -23,6 +23,9 @@ class CBasketEntryFacets final : public CBasketFacets,
                                  public sessiontest::CRecordsStandIn,
                                  public sessiontest::CWindowsStandIn {
 public:
+    // The windows made on these facets, and what was posted for them, end while the facets still exist.
+    ~CBasketEntryFacets() override { m_windowsMadeOnThese.End(); }
+
     // As the session does: the window registered, then its copy of the cached snapshot taken.
     BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int, const std::function<void()>& copySnapshot) override
     {
@@ -83,6 +86,7 @@ public:
 private:
     std::mutex m_positionsLock;
     std::map<std::string, CMsgPosition> m_positions;
+    sessiontest::WindowsOfTheTest m_windowsMadeOnThese;
 };
 
 }  // namespace basketstest

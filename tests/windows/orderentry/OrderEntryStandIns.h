@@ -17,6 +17,7 @@
 #include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 
 namespace orderentrytest {
 
@@ -260,13 +261,19 @@ public:
     std::vector<CBaseDlg*> closed;
 };
 
-// The facets the order boxes are made from, with the profile the order tests use.
+// The facets the order boxes are made from, with the profile the order tests use. The windows made on
+// them, and what was posted for them, end while the facets still exist.
 struct ORDER_BOX_FACETS {
     COrdersKept orders;
     CLogKept log;
     CProfileOf settings;
     CNoOtherWindows windows;
     CAlertsKept alerts;
+    sessiontest::WindowsOfTheTest windowsMadeOnThese;
+
+    ~ORDER_BOX_FACETS() { windowsMadeOnThese.End(); }
+    ORDER_BOX_FACETS(const ORDER_BOX_FACETS&) = delete;
+    ORDER_BOX_FACETS& operator=(const ORDER_BOX_FACETS&) = delete;
 
     ORDER_BOX_FACETS()
     {

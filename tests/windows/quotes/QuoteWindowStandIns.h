@@ -18,6 +18,7 @@
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "tests/session/WindowsOfTheTest.h"
 
 namespace quotestest {
 
@@ -27,6 +28,9 @@ class CQuoteWindowFacets final : public sessiontest::CMarketDataStandIn,
                                  public sessiontest::CWindowsStandIn,
                                  public sessiontest::CWindowHostStandIn {
 public:
+    // The windows made on these facets, and what was posted for them, end while the facets still exist.
+    ~CQuoteWindowFacets() override { m_windowsMadeOnThese.End(); }
+
     using sessiontest::CMarketDataStandIn::Subscribe;
     std::shared_ptr<CStockCache> GetStockCacheRef() const override { return nullptr; }
     BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int) override
@@ -80,6 +84,7 @@ private:
     }
     mutable std::mutex m_lock;
     std::vector<std::string> m_calls;
+    sessiontest::WindowsOfTheTest m_windowsMadeOnThese;
 };
 
 }  // namespace quotestest
