@@ -4,11 +4,13 @@
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackNewsDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@ protected:
     void SetUpServer() override
     {
         m_book.Install(m_run.Server());
+        m_news.Install(m_run.Server());
         AcceptLogins("ACC-1 ~");
     }
     // The top row of the Level 2 window's prints list (its right quarter, below the column titles) as
@@ -96,6 +99,7 @@ protected:
     }
 
     CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackNewsDesk m_news;
 };
 
 TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
@@ -129,10 +133,10 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
 }
 
 // Every kind this program builds, from a stored layout at its default size, then each window half as large
-// again: the program walks what it shows (widths, heights, neighbours, letters large enough) and draws
-// nothing cut. (The smaller size is the offscreen check's: a display without a window manager holds no
-// window to the least size it allows.)
-TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultAndALargerSizeWithNoTextCut)
+// again, then each sized to a single pixel by the X server (this display has no window manager to refuse it):
+// the program puts each back at the least size it declares, and at every size walks what it shows (widths,
+// heights, neighbours, letters large enough) and draws nothing cut.
+TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultALargerAndItsLeastSizeWithNoTextCut)
 {
     m_run.AddProfileLines(LayoutOfEveryKind());
     m_run.AddEnvironment("CP_CLIPPED_TEXT=1");
@@ -172,10 +176,70 @@ TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultAndALargerSizeWithNoTextCut)
         m_run.Resize(w, w.width * 3 / 2, w.height * 3 / 2);
     m_run.WaitSettled(2000, 60000);
     collect("larger");
+    // Below the least size: the program itself holds each window at its least (a few dozen pixels at the
+    // very least, never the one pixel asked).
+    for (DesktopWindow w : tools)
+        m_run.Resize(w, 1, 1);
+    m_run.WaitSettled(2000, 60000);
+    for (DesktopWindow w : tools) {
+        const std::string name = m_run.WindowName(w);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Geometry(w) && w.width >= 40 && w.height >= 20; }, 15000))
+            << name << " stayed at " << w.width << "x" << w.height << " px";
+    }
+    collect("below the least");
     std::string all;
     for (const std::string& c : clipped)
         all += c + "\n";
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts cut:\n" << all;
+}
+
+// The Message Center with its messages unfolded by a notice, then Save Layout: the window the layout opens
+// again is as high as the one the trader had (it came back short by the messages it had folded).
+TEST_F(TextFitDesktopTest, TheMessageCenterKeepsItsHeightThroughSaveLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow center;
+    ASSERT_TRUE(m_run.WaitWindow("Message Center", center)) << "no Message Center after the login";
+    // A notice for the trader: the center shows it under its unfolded "Messages" (the login's notices may
+    // have unfolded them already).
+    m_news.SendText("Desk closes early today");
+    m_run.WaitSettled(1500, 15000);
+    m_run.Move(center, 420, 260);
+    ASSERT_TRUE(m_run.Geometry(center));
+    const DesktopWindow before = center;
+
+    DesktopWindow sheet;
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
+    int layoutTab = 0;
+    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
+    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
+                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    const std::string layout = m_run.Folder() + "/center.ini";
+    ASSERT_TRUE(m_run.Retry("Save Layout's chooser", [&] {
+        m_run.FocusWindow(sheet);
+        m_run.Keys("alt+s");
+    }, [&] { return !m_run.Windows("Save As").empty(); }, 8000));
+    ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Save As", layout)) << "the chooser did not take the path";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return desktopsteps::ReadFileBytes(layout).find("[Layout End]") != std::string::npos; }))
+        << "the layout was not saved";
+
+    // The center the layout opened again (a window of its own).
+    DesktopWindow after;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (DesktopWindow w : m_run.Windows("Message Center"))
+            if (w.id != before.id && m_run.Geometry(w)) {
+                after = w;
+                return true;
+            }
+        return false;
+    })) << "the layout did not open the Message Center again";
+    m_run.WaitSettled(1000, 15000);
+    ASSERT_TRUE(m_run.Geometry(after));
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height) << "the Message Center came back " << before.height - after.height
+                                           << " px shorter";
 }
 
 }  // namespace
