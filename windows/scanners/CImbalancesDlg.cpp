@@ -94,7 +94,9 @@ BOOL CImbalancesDlg::OnInitDialog()
 LRESULT CImbalancesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMsgRequestAtStart) {
-        SendRequests();
+        // Not for a window closed before the request ran: the session no longer lists it.
+        if (!IsClosing())
+            SendRequests();
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);

@@ -84,7 +84,9 @@ BOOL CSecurityStatusDlg::OnInitDialog()
 LRESULT CSecurityStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMsgRequestAtStart) {
-        RequestStatuses();
+        // Not for a window closed before the request ran: the session no longer lists it.
+        if (!IsClosing())
+            RequestStatuses();
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);

@@ -22,6 +22,7 @@
 #include "windows/common/WindowTypes.h"
 #include "windows/scanners/CImbalancesDlg.h"
 #include "windows/scanners/CImbalancesFilterDlg.h"
+#include "windows/scanners/CSecurityStatusDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -126,6 +127,25 @@ TEST_F(ImbalancesWindowTest, AsksWithTheTraderIdAtStartAndAgainOnRefresh)
     EXPECT_EQ(m_facets.imbalanceRequests, 1);
     EXPECT_EQ(m_facets.imbalanceDetailRequests, 1);
     EXPECT_EQ(w->FindKeyRow("IBM"), -1);
+}
+
+// A window closed before its posted first request ran (a layout loaded over it) asks for nothing, the
+// security status window's request too.
+TEST_F(ImbalancesWindowTest, AWindowClosedBeforeItsFirstRequestAsksForNothing)
+{
+    const std::vector<std::function<CBaseDlg*()>> kinds = {
+        [this]() -> CBaseDlg* { return Open(); },
+        [this]() -> CBaseDlg* { return Make<CSecurityStatusDlg>(WT_SECURITY_STATUS, WINDOW_SETTINGS{}); },
+    };
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        CBaseDlg* window = kinds[k]();
+        ASSERT_NE(window, nullptr) << k;
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(CBaseDlg::IsLiveObject(window)) << "its request and its destroy are still posted";
+        m_testWindows.End();
+        EXPECT_FALSE(CBaseDlg::IsLiveObject(window)) << k;
+        EXPECT_TRUE(m_facets.sent.empty()) << k;
+    }
 }
 
 TEST_F(ImbalancesWindowTest, ColumnLayoutsAndColours)
