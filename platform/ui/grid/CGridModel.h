@@ -182,6 +182,10 @@ public:
     bool SortByHeaderClick(int column);
 
     // ---- selection and focus ----
+    // The selected cells are what the grid draws highlighted and what every command reads: there is no
+    // other selection. The focus cell is where the arrow keys move on from; it follows the selection a
+    // window sets (a focus outside it comes onto its first row; in list mode, where it is not drawn, it
+    // always stands on the selection and goes when the selection is reset).
     int GetSelectedCount() const;
     CCellRange GetSelectedCellRange() const;  // bounding range; empty (max < min) when none
     bool IsCellSelected(int row, int column) const;
@@ -277,6 +281,7 @@ private:
     Row MakeRow(int columns, int height) const;
     void ClearSelectionLocked();
     void ClearFocusLocked();
+    void FollowSelectionLocked(int minRow, int minCol, int maxRow, int maxCol);
     void AdjustAfterRowRemoved(int row);
     void RecountSelection();
     void MarkRowsChanged();

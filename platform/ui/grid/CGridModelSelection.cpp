@@ -119,9 +119,29 @@ void CGridModel::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
                         ++m_selectedCount;
                     }
                 }
+            FollowSelectionLocked(minRow, minCol, maxRow, maxCol);
+        } else if (m_listMode) {
+            ClearFocusLocked();
         }
     }
     RepaintRequested(-1, -1);
+}
+
+// The arrow keys move on from the focus cell, so the focus never stays on a row the selection left: a
+// focus outside the new selection (a click before the window selected another row) comes to it, and in
+// list mode, where the focus is not drawn, it always stands on the selection.
+void CGridModel::FollowSelectionLocked(int minRow, int minCol, int maxRow, int maxCol)
+{
+    const bool valid = m_focus.IsValid();
+    if (valid ? m_focus.row >= minRow && m_focus.row <= maxRow : !m_listMode)
+        return;
+    const int row = std::min(std::max(minRow, m_fixedRows), maxRow);
+    const int col = valid ? std::clamp(m_focus.col, minCol, maxCol) : std::min(std::max(minCol, m_fixedCols), maxCol);
+    ClearFocusLocked();
+    if (CGridCellBase* cell = GetCell(row, col)) {
+        cell->m_state |= GVIS_FOCUSED;
+        m_focus = CCellID(row, col);
+    }
 }
 
 void CGridModel::SetSelectedRange(const CCellRange& range, bool forceRepaint, bool selectCells)
@@ -135,6 +155,9 @@ void CGridModel::ResetSelectedRange()
     {
         Guard g(m_lock);
         ClearSelectionLocked();
+        // In list mode nothing shows the focus: with no row highlighted the keys start afresh.
+        if (m_listMode)
+            ClearFocusLocked();
     }
     RepaintRequested(-1, -1);
 }

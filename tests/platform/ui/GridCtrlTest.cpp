@@ -308,6 +308,35 @@ TEST_F(GridCtrlTest, TemplateControlTakenOverAnswersKeysAndClicks)
     taken.DestroyWindow();
 }
 
+// One selection: after a click, a row the window selects by its own keys is where the arrow keys move on
+// from, in list mode and out of it; in list mode a reset selection leaves the keys nothing to start from.
+TEST_F(GridCtrlTest, TheArrowKeysMoveOnFromTheRowTheWindowSelected)
+{
+    for (const bool list : {true, false}) {
+        SCOPED_TRACE(list ? "list mode" : "cell mode");
+        CGridCtrl grid(8, 3, 1, 0);
+        ASSERT_TRUE(grid.Create(RECT{0, 0, 300, 200}, &parent, 78));
+        grid.SetListMode(list);
+        grid.SetEditable(false);
+        grid.SetRowHeights(0, 7, 20);
+        UiThread::Pump();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 30));   // row 1
+        grid.SendMessage(WM_LBUTTONUP, 0, At(10, 30));
+        ASSERT_EQ(grid.GetFocusCell().row, 1);
+        grid.ResetSelectedRange();
+        grid.SetSelectedRange(4, 0, 4, 2);   // the window's own key moved the highlight
+        grid.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_TRUE(grid.IsCellSelected(5, 0)) << "Down went on from the highlighted row";
+        EXPECT_FALSE(grid.IsCellSelected(2, 0));
+        // A selection that holds the focus leaves it where it is.
+        grid.SetSelectedRange(1, 0, 6, 2);
+        EXPECT_EQ(grid.GetFocusCell().row, 5);
+        grid.ResetSelectedRange();
+        EXPECT_EQ(grid.GetFocusCell().IsValid(), !list);
+        grid.DestroyWindow();
+    }
+}
+
 TEST_F(GridCtrlTest, CellWritesFromAnotherThreadWhileTheWindowRepaintsAndChangesRows)
 {
     // A network-like thread writes cells and asks for repaints while the interface thread inserts,
