@@ -61,7 +61,7 @@ CChartLayout::CChartLayout(CChartModel& model, int width, int height)
         m_boxes.push_back(b);
     }
     std::vector<double> lo(m_boxes.size(), 0), hi(m_boxes.size(), 0), plo(m_boxes.size(), 0), phi(m_boxes.size(), 0);
-    std::vector<bool> volume(m_boxes.size(), false);
+    std::vector<bool> volume(m_boxes.size(), false), other(m_boxes.size(), false);
     for (const auto& s : model.AllSeries()) {
         if (s.panel < 0 || s.panel >= static_cast<int>(m_boxes.size()) || count == 0)
             continue;
@@ -80,6 +80,8 @@ CChartLayout::CChartLayout(CChartModel& model, int width, int height)
         }
         if (s.type == kVolume)
             volume[p] = true;
+        else
+            other[p] = true;
         for (int r = m_lo; r <= m_hi; ++r) {
             const double v = s.values[static_cast<std::size_t>(r - 1)];
             if (IsEmpty(v))
@@ -106,6 +108,7 @@ CChartLayout::CChartLayout(CChartModel& model, int width, int height)
     };
     for (std::size_t p = 0; p < m_boxes.size(); ++p) {
         auto& b = m_boxes[p];
+        b.shares = volume[p] && !other[p];
         if (b.hasValues) {
             pad(lo[p], hi[p], volume[p]);
             b.min = lo[p], b.max = hi[p];
@@ -309,6 +312,15 @@ std::string CChartLayout::FormatValue(double value)
     char buf[48];
     const double a = std::fabs(value);
     std::snprintf(buf, sizeof buf, a >= 100000 ? "%.0f" : a < 1 ? "%.4f" : "%.2f", value);
+    return buf;
+}
+
+std::string CChartLayout::FormatShares(double value)
+{
+    if (IsEmpty(value))
+        return {};
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(value));
     return buf;
 }
 

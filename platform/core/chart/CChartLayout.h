@@ -26,6 +26,7 @@ public:
         double min = 0, max = 1;  // value scale
         bool hasValues = false;
         bool hasPercent = false;  // a percentage line sits here
+        bool shares = false;      // its value lines count shares (volume): its scale reads whole numbers
         double pmin = -1, pmax = 1;
     };
 
@@ -64,6 +65,8 @@ public:
     std::vector<int> DayStarts() const;
     static std::string FormatTime(double time, const char* format);
     static std::string FormatValue(double value);
+    // A count of shares, as a whole number (a volume axis read "11600.14").
+    static std::string FormatShares(double value);
 
     // The price glyph series' companions: a glyph series is a ".close" whose type is a price glyph;
     // its open, high and low come from the symbol's other series (the close where one is missing).

@@ -164,7 +164,7 @@ void CChartCtrl::Impl::Paint(QPainter& p, int w, int h)
             if (y < b.top + 6 || y > b.bottom - 6)
                 continue;
             const double v = b.hasValues ? l.ValueAt(static_cast<int>(i), static_cast<int>(y)) : 0;
-            std::string text = b.hasValues ? CChartLayout::FormatValue(v) : std::string();
+            std::string text = !b.hasValues ? std::string() : b.shares ? CChartLayout::FormatShares(v) : CChartLayout::FormatValue(v);
             if (!b.hasValues) {
                 const double pct = b.pmin + (b.pmax - b.pmin) * t / ticks;
                 text = CChartLayout::FormatValue(pct) + "%";
@@ -395,7 +395,8 @@ std::vector<std::string> CChartCtrl::Impl::InfoLines(const CChartLayout& l, int 
         {"Open", ".open"}, {"High", ".high"}, {"Low", ".low"}, {"Close", ".close"}, {"Volume", ".volume"}};
     for (const auto& [label, suffix] : parts) {
         const double v = At(model.FindSeries(stem + suffix), record);
-        lines.push_back(std::string(label) + " " + CChartLayout::FormatValue(v));
+        lines.push_back(std::string(label) + " " +
+                        (std::string(suffix) == ".volume" ? CChartLayout::FormatShares(v) : CChartLayout::FormatValue(v)));
     }
     for (const auto& s : model.AllSeries())
         if (!s.indicatorKey.empty())
@@ -435,9 +436,10 @@ void CChartCtrl::Impl::PaintReadOuts(QPainter& p, const CChartLayout& l)
         box(InfoRect(l), InfoLines(l, record));
     if (look.priceView) {
         const int panel = inside ? l.PanelAt(pointer.y) : -1;
-        const std::string text = panel >= 0 && l.Boxes()[static_cast<std::size_t>(panel)].hasValues
-                                     ? CChartLayout::FormatValue(l.ValueAt(panel, pointer.y))
-                                     : std::string();
+        const CChartLayout::PanelBox* at = panel >= 0 ? &l.Boxes()[static_cast<std::size_t>(panel)] : nullptr;
+        const std::string text = !at || !at->hasValues ? std::string()
+                                 : at->shares         ? CChartLayout::FormatShares(l.ValueAt(panel, pointer.y))
+                                                      : CChartLayout::FormatValue(l.ValueAt(panel, pointer.y));
         box(PriceRect(l), {text});
     }
 }

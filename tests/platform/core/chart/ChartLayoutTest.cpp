@@ -48,6 +48,12 @@ TEST_F(ChartLayout, ScalesCoverVisibleValuesOnlyAndSurviveEmptyOrFlatOnes)
     EXPECT_GT(price.max, 13);
     EXPECT_LT(price.max, 14);
     EXPECT_EQ(l.Boxes()[1].min, 0) << "volume stands on zero";
+    // Volume counts shares: its scale reads whole numbers, prices keep their decimals.
+    EXPECT_TRUE(l.Boxes()[1].shares);
+    EXPECT_FALSE(price.shares);
+    EXPECT_EQ(CChartLayout::FormatShares(l.ValueAt(1, l.Boxes()[1].top + 7)).find('.'), std::string::npos);
+    EXPECT_EQ(CChartLayout::FormatShares(11600.14), "11600");
+    EXPECT_EQ(CChartLayout::FormatValue(12.5), "12.50");
     EXPECT_NEAR(l.YOf(0, l.ValueAt(0, 100)), 100, 1e-9);
 
     // Nothing visible but empties, and a flat range: finite scales with a height.
