@@ -146,7 +146,8 @@ public:
     int GetFiredCount(bool below);
     const ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
     std::string GetOrderCaption() const;
-    int GetLastClickedRow() const { return m_nLastClickedRow; }
+    // The row last clicked or reached by the arrow keys: the grid's focus row (-1 none).
+    int GetLastClickedRow() const { return m_Grid.GetFocusCell().IsValid() ? m_Grid.GetFocusCell().row : -1; }
     // Selects whole data rows (tests, and the narrowing of Update); last = the clicked row.
     void SelectRows(const std::vector<int>& rows, int clicked);
 
@@ -222,7 +223,6 @@ private:
     uint64_t m_nNextKey = 1;                                       // m_cs
     bool m_bInputChanged = false;
     bool m_bIgnoreNextClick = false;
-    int m_nLastClickedRow = -1;
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
     // The sound file's play and browse buttons show pictures.

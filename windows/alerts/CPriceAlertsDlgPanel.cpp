@@ -195,8 +195,9 @@ void CPriceAlertsDlg::SelectRows(const std::vector<int>& rows, int clicked)
     for (int r : rows)
         for (int c = 0; c < kColumnCount; ++c)
             m_Grid.SetItemState(r, c, m_Grid.GetItemState(r, c) | GVIS_SELECTED);
+    // The row taken as clicked is the grid's own focus row, where a click or the arrow keys left it.
     if (clicked > 0)
-        m_nLastClickedRow = clicked;
+        m_Grid.SetFocusCell(clicked, std::max(GetColumnPosition(kSymbol), 0));
 }
 
 void CPriceAlertsDlg::UpdateButtonStates()
@@ -359,7 +360,6 @@ void CPriceAlertsDlg::OnClickList(NMHDR* header, LRESULT* result)
     const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
     if (!grid || grid->iRow < 1)
         return;
-    m_nLastClickedRow = grid->iRow;
     OnGridClick(header, result);
     if (!m_bShowDetails)
         return;
@@ -439,7 +439,8 @@ void CPriceAlertsDlg::OnUpdate()
         rows = SelectedRows();
     }
     if (rows.size() > 1) {
-        const int row = m_nLastClickedRow > 0 ? m_nLastClickedRow : rows.front();
+        const int clicked = GetLastClickedRow();
+        const int row = std::find(rows.begin(), rows.end(), clicked) != rows.end() ? clicked : rows.front();
         SelectRows({row}, -1);
         rows = {row};
     }

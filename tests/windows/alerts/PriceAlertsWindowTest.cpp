@@ -209,6 +209,38 @@ TEST_F(PriceAlertsWindowTest, UpdateChangesOnlyTheLastClickedRowAndMovesItsCover
     EXPECT_EQ(w->SelectedRows(), (std::vector<int>{4}));
 }
 
+// Update narrowed to one row takes a highlighted one: a row last Ctrl+clicked off the selection is not
+// highlighted, so Update changes the first highlighted row, never the row the trader took out.
+TEST_F(PriceAlertsWindowTest, UpdateNeverChangesARowTheClicksLeftUnhighlighted)
+{
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const char* symbol : {"AAA", "BBB", "CCC", "DDD"})
+        w->AddAlert(symbol, 0, 5, 0, "", false, nullptr, false);
+    CGridCtrl& grid = w->Grid();
+    UiThread::Pump();
+    auto click = [&](int row, UINT flags) {
+        const RECT rc = grid.GetCellRect(row, std::max(w->GetColumnPosition(CPriceAlertsDlg::kSymbol), 0));
+        const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, at);
+        grid.SendMessage(WM_LBUTTONUP, flags, at);
+    };
+    click(2, 0);
+    click(3, MK_CONTROL);
+    click(4, MK_CONTROL);
+    click(4, MK_CONTROL);   // taken out again
+    ASSERT_EQ(w->SelectedRows(), (std::vector<int>{2, 3}));
+    w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, "BBB");
+    w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, "0");
+    w->SetDlgItemText(CPriceAlertsDlg::kAboveEdit, "9.50");
+    w->OnTriggerChanged();
+    w->OnUpdate();
+    PRICE_ALERT_ITEM item;
+    ASSERT_TRUE(w->GetRowItem(4, item));
+    EXPECT_FLOAT_EQ(item.fAbovePrice, 5.0f) << "the row taken out of the selection is untouched";
+    EXPECT_EQ(w->SelectedRows(), (std::vector<int>{2}));
+}
+
 TEST_F(PriceAlertsWindowTest, LevelsTheRowCannotCarryAreRefusedOnScreenAndNothingIsStored)
 {
     CPriceAlertsDlg* w = Open();
