@@ -82,16 +82,18 @@ bool ReadsBackAs(double decimal, float price)
 
 // A float's price text: the fewest decimals from two (one when the window shows one) up to `d` whose
 // nearest decimal reads back as the float, so a typed 4096.07 held as 4096.0698242 shows "4096.07" and a
-// typed 12.5 shows "12.50" at four decimals. False, writing nothing, for a value no float holds (money,
-// sums, percentages worked out in doubles) or one no such text reads back as (a sub-penny price in a
-// two-decimal window): those are cut as before.
+// typed 12.5 shows "12.50" at four decimals. A price of more decimals than the window shows (at most
+// four, as a price has) is that price cut to the window's: 1023.9999 shows "1023.99" at two decimals,
+// where the float step added to the float (1023.99987...) would raise it to "1024.00". False, writing
+// nothing, for a value no float holds (money, sums, percentages worked out in doubles) or one no text of
+// four decimals reads back as: those are nudged and cut as before.
 bool FormatFloatPrice(double value, std::string& text, bool showPlus, int d, bool thousands)
 {
     const float price = static_cast<float>(value);
     if (static_cast<double>(price) != value || !(std::fabs(value) < 1e14))
         return false;
     const double magnitude = std::fabs(value);
-    for (int k = std::min(2, d); k <= d; ++k) {
+    for (int k = std::min(2, d); k <= 4; ++k) {
         // Exact: a float's 24 bits times 5^k stay well inside a double's 53.
         const double scaled = magnitude * kScale[k];
         // The nearest k-decimal, halves to even as printf rounds the exact value.
@@ -100,7 +102,8 @@ bool FormatFloatPrice(double value, std::string& text, bool showPlus, int d, boo
             --nearest;
         const double decimal = static_cast<double>(nearest) / kScale[k];
         if (ReadsBackAs(value < 0 ? -decimal : decimal, price)) {
-            WriteDigits(nearest, k, value < 0, showPlus, thousands, text);
+            const int shown = std::min(k, d);
+            WriteDigits(nearest / static_cast<uint64_t>(kScale[k - shown]), shown, value < 0, showPlus, thousands, text);
             return true;
         }
     }

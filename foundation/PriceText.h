@@ -4,8 +4,9 @@
 //
 // Prices are floats (a typed 4096.07 is held as 4096.0698242...). A value a float holds exactly is taken
 // for a price and shown as the shortest decimal, of at least two decimals and at most the wanted ones,
-// that reads back as that float: "4,096.07" and "1,234.56" at four decimals, "12.50" for 12.5. Other
-// values (money, sums, percentages worked out in doubles), and floats no such decimal reads back as, are
+// that reads back as that float: "4,096.07" and "1,234.56" at four decimals, "12.50" for 12.5; a price
+// of more decimals than wanted is that price cut ("1,023.99" for 1,023.9999 at two). Other values
+// (money, sums, percentages worked out in doubles), and floats no four-decimal text reads back as, are
 // moved 0.00001 away from zero (or by one float step of the value, where that is more and under half
 // the last digit shown) and then cut (not rounded) to the wanted decimals, every decimal written.
 

@@ -66,6 +66,7 @@ const FormatCase kFormatCases[] = {
     {static_cast<double>(1.5f), DEC, true, false, 1, true, "1.5"},
     {static_cast<double>(12.3456f), DEC, true, false, 2, true, "12.34"},
     {static_cast<double>(12.3456f), DEC, true, false, 3, true, "12.345"},
+    {static_cast<double>(1023.9999f), DEC, true, false, 2, true, "1,023.99"},   // cut, never raised to 1,024.00
     {static_cast<double>(0.00001f), DEC, true, false, 4, true, "0.0000"},
     {static_cast<double>(16777216.0f), DEC, true, false, 4, true, "16,777,216.00"},
     {static_cast<double>(4096.07f), DEC, false, false, 4, true, "4,096.07"},
@@ -144,9 +145,10 @@ std::string TypedText(long scaled, int decimals, bool trimZeros, bool thousands 
 
 // Every price in [1, last] at `decimals` decimals, held as the record's float (the nearest one, as the
 // typed-number rule takes the text; every 97th checked against that rule), shown in windows of 2 and 4
-// decimals (and 3, every 7th): as typed where the window holds the typed decimals, else as the fixed
-// form has always shown it (nudged and cut). Every 13th is also held as ParseFractionPrice takes it (the
-// reader of older fields, which nudges the text) and shows as typed where the window holds it.
+// decimals (and 3, every 7th): as typed where the window holds the typed decimals, else the typed price
+// cut to the window's, every one of them written ("1,023.99" for 1,023.9999 at two, never "1,024.00").
+// Every 13th is also held as ParseFractionPrice takes it (the reader of older fields, which nudges the
+// text) and shows the same.
 void ExpectEveryPriceShowsAsTyped(long last, int decimals)
 {
     static const double kPowers[] = {1, 10, 100, 1000, 10000};
@@ -169,18 +171,19 @@ void ExpectEveryPriceShowsAsTyped(long last, int decimals)
         for (int window = 2; window <= 4; ++window) {
             if (window == 3 && scaled % 7 != 0)
                 continue;
-            const bool holds = window >= typedDecimals;
-            std::string fixed;
-            if (!holds)
-                FormatNumberFixed(held, fixed, true, true, false, window, true);
+            long cut = scaled;
+            for (int i = window; i < decimals; ++i)
+                cut /= 10;
+            const std::string expected =
+                window >= typedDecimals ? typed : TypedText(cut, std::min(window, decimals), false);
             FormatNumber(held, text, true, true, false, window, true);
-            if (text != (holds ? typed : fixed) && ++wrong <= 5)
-                ADD_FAILURE() << typed << " at " << window << " decimals shows as " << text;
-            if (alsoParsed && holds) {
+            if (text != expected && ++wrong <= 5)
+                ADD_FAILURE() << typed << " at " << window << " decimals shows as " << text << ", not " << expected;
+            if (alsoParsed) {
                 FormatNumber(parsed, text, true, true, false, window, true);
-                if (text != typed && ++wrong <= 5)
+                if (text != expected && ++wrong <= 5)
                     ADD_FAILURE() << typed << " read by ParseFractionPrice, at " << window << " decimals, shows as "
-                                  << text;
+                                  << text << ", not " << expected;
             }
         }
     }
