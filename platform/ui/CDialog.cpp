@@ -239,6 +239,9 @@ INT_PTR CDialog::DoModal()
             QEventLoop loop;
             m_loop = &loop;
             QPointer<QEventLoop> running = &loop;
+            // The dialog holds the keyboard while it is up, unless nothing is under it: a dialog owned by
+            // nobody while no other loop runs is the program's main window.
+            const bool overWindows = owner || CModalLoops::Count() > 0;
             CModalLoops::Scope scope(
                 [this, &alive, running] {
                     if (alive.Alive())
@@ -246,7 +249,7 @@ INT_PTR CDialog::DoModal()
                     else if (running)
                         running->exit(IDCANCEL);
                 },
-                this);
+                this, overWindows ? w : nullptr);
             const int code = loop.exec(QEventLoop::DialogExec);
             if (!alive.ObjectExists())
                 return code;  // deleted while its loop ran (its owner went)

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/UiThread.h"
 
 namespace {
@@ -22,15 +23,19 @@ std::vector<OpenLoop>& OpenLoops()
 
 }  // namespace
 
-CModalLoops::Scope::Scope(std::function<void()> end, const CWnd* dialog)
+CModalLoops::Scope::Scope(std::function<void()> end, const CWnd* dialog, QWidget* window)
 {
     static int next = 0;
     m_id = ++next;
     OpenLoops().push_back({m_id, dialog, std::move(end)});
+    if (window)
+        m_keyHold = HoldKeysFor(window);
 }
 
 CModalLoops::Scope::~Scope()
 {
+    if (m_keyHold)
+        EndKeyHold(m_keyHold);
     std::vector<OpenLoop>& loops = OpenLoops();
     for (auto it = loops.begin(); it != loops.end(); ++it) {
         if (it->id == m_id) {

@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -275,18 +277,38 @@ QWidget* HandoverTarget(const QWidget* receiver)
     return KeyTargetIn(window);
 }
 
-// The box that holds the keyboard while it is up (HoldKeysFor).
-QPointer<QWidget> g_keyHolder;
+// The modal windows holding the keyboard, innermost last (HoldKeysFor).
+struct KEY_HOLD {
+    int ticket;
+    QPointer<QWidget> window;
+    bool given_up;  // the trader pressed a button on another window while it held
+};
+std::vector<KEY_HOLD> g_holds;
+
+// Whether `widget` is `box` or a window it opened (its own chooser, its tool window).
+bool BelongsTo(const QWidget* widget, const QWidget* box)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w == box)
+            return true;
+    return false;
+}
+
+QWidget* CurrentHolder()
+{
+    for (auto it = g_holds.rbegin(); it != g_holds.rend(); ++it) {
+        QWidget* box = it->window.data();
+        if (!it->given_up && box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
 
 // The box a key meant for `receiver` goes to instead, or none.
 QWidget* HolderTarget(const QWidget* receiver)
 {
-    QWidget* box = g_keyHolder.data();
-    if (!box || !box->isVisible()) {
-        g_keyHolder.clear();
-        return nullptr;
-    }
-    if (receiver->window() == box)
+    QWidget* box = CurrentHolder();
+    if (!box || BelongsTo(receiver, box))
         return nullptr;
     return KeyTargetIn(box);
 }
@@ -332,7 +354,25 @@ bool ClickTookKeysFrom(const QWidget* window)
     return !clicked->isActiveWindow() || CWndPrivate::activationsDispatched > 0;
 }
 
-void HoldKeysFor(QWidget* box) { g_keyHolder = box; }
+int HoldKeysFor(QWidget* box)
+{
+    CP_ASSERT_UI_THREAD();
+    static int next = 0;
+    g_holds.push_back(KEY_HOLD{++next, box, false});
+    return next;
+}
+
+void EndKeyHold(int ticket)
+{
+    CP_ASSERT_UI_THREAD();
+    for (auto it = g_holds.begin(); it != g_holds.end(); ++it)
+        if (it->ticket == ticket) {
+            g_holds.erase(it);
+            return;
+        }
+}
+
+QWidget* KeyHolder() { return CurrentHolder(); }
 
 void HandKeysTo(QWidget* window)
 {
@@ -357,9 +397,12 @@ protected:
         if (ev->type() == QEvent::MouseButtonPress) {
             NoteClick(obj);
             // A press on another window than the box holding the keys: the trader chose where to type.
-            if (g_keyHolder && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() != g_keyHolder.data() &&
-                static_cast<QWidget*>(obj)->window()->windowType() != Qt::Popup)
-                g_keyHolder.clear();
+            if (QWidget* box = CurrentHolder(); box && obj->isWidgetType()) {
+                const QWidget* pressed = static_cast<QWidget*>(obj);
+                if (!BelongsTo(pressed, box) && pressed->window()->windowType() != Qt::Popup)
+                    for (KEY_HOLD& hold : g_holds)
+                        hold.given_up = true;
+            }
         }
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
@@ -370,17 +413,35 @@ protected:
         // it is not part of the window it opened from.
         if (widget->window()->windowType() == Qt::Popup)
             return false;
+        // A modal window up over the program takes the keys the display still sends to another window.
+        QWidget* to = HolderTarget(widget);
+        auto* key = static_cast<QKeyEvent*>(ev);
+        const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), key->key());
+        if (to && ev->type() == QEvent::KeyPress && held == m_heldKeys.end())
+            m_heldKeys.push_back(key->key());
+        else if (ev->type() == QEvent::KeyRelease && !key->isAutoRepeat() && held != m_heldKeys.end()) {
+            m_heldKeys.erase(held);
+            // The release of a key whose press a modal window took (the Enter that closed it) reaches no
+            // window under it once it has gone; the key-state table still learns the key is up.
+            if (!to) {
+                const KeyStroke k = KeyStrokeFromNative(key->nativeScanCode(), false, false, false,
+                                                        key->modifiers() & Qt::ShiftModifier,
+                                                        key->modifiers() & Qt::ControlModifier,
+                                                        key->modifiers() & Qt::AltModifier, m_sides);
+                if (k.virtualKey)
+                    ApplyKeyStrokeToKeyState(k);
+                return true;
+            }
+        }
         // So does a chooser of the platform (file, colour, font, message box) open over a window: its
         // dialog is none of ours, and Enter must accept it rather than reach the window under it.
-        if (QWidget* top = widget->window(); qobject_cast<QDialog*>(top)) {
+        if (QWidget* top = widget->window(); !to && qobject_cast<QDialog*>(top)) {
             const CWnd* owner = CWnd::FromWidget(top);
             if (owner && owner->GetWidget() != top)
                 return false;
         }
         // A key typed ahead of a move of the keyboard goes where the program moved it: the display
         // still names the window the keyboard left (a menu or chooser open meanwhile keeps its keys).
-        // A box up over a window takes the keys the display still sends to another window.
-        QWidget* to = HolderTarget(widget);
         if (!to)
             to = HandoverTarget(widget);
         if (to) {
@@ -441,6 +502,7 @@ protected:
 
 private:
     ModifierSides m_sides;
+    std::vector<int> m_heldKeys;  // keys whose press a modal window's hold took, until their release
     const QEvent* m_handedOver = nullptr;  // a key on its way to the window the keyboard was handed to
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;

@@ -45,11 +45,17 @@ void HandKeysTo(QWidget* window);
 // asks for the focus). True while `window` is the one a click took the keyboard from.
 bool ClickTookKeysFrom(const QWidget* window);
 
-// A box shown over a window (a message box) holds the keyboard while it is up, whichever window had it
-// before: keys the display still sends to another window of the program go to the box, so that the Enter
-// meant for the box never reaches the window under it. Ends when the box closes, or when the trader
-// presses a mouse button on another window.
-void HoldKeysFor(QWidget* box);
+// A modal window (a message box, a dialog, a chooser) holds the keyboard while its loop runs, whichever
+// window had it before: keys the display still sends to another window of the program go to the topmost
+// hold's window, so that no key meant for the box (its Enter, a letter, a hotkey typed as it maps) acts in
+// a window under it. Keys typed in the held window itself, and in the windows and menus it opened, stay
+// there. Holds nest: each ends with EndKeyHold (the modal loop's end), and the one below takes over; a
+// hold whose window has gone or is hidden holds nothing. A mouse button pressed on another window ends
+// every hold there is (the trader chose where to type). Returns the hold's ticket.
+int HoldKeysFor(QWidget* box);
+void EndKeyHold(int ticket);
+// The window holding the keyboard now, or null.
+QWidget* KeyHolder();
 
 // While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
 void SetSynthesizingKeys(bool on);

@@ -4,7 +4,6 @@
 #include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
-#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/UiThread.h"
@@ -81,9 +80,8 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetOwnedModality(&box, OwnerWidget(owner));
-    // The box takes the keyboard as it shows, from whichever window had it (the owner's modality blocks
-    // only the owner): its Enter must close the box, never act in a window under it.
-    HoldKeysFor(&box);
+    // The box takes the keyboard as it shows, from whichever window had it (its loop holds the keys: the
+    // owner's modality blocks only the owner): its Enter must close the box, never act in a window under it.
     QTimer::singleShot(0, &box, [held] {
         if (held && held->isVisible()) {
             held->raise();
@@ -93,10 +91,12 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     const QPointer<QWidget> ownerWindow = OwnerWidget(owner);
     int clicked = -1;
     {
-        CModalLoops::Scope scope([held] {
-            if (held)
-                held->reject();
-        });
+        CModalLoops::Scope scope(
+            [held] {
+                if (held)
+                    held->reject();
+            },
+            nullptr, held);
         clicked = held->exec();
     }
     delete held.data();
@@ -139,10 +139,13 @@ auto RunChooser(Dialog* made, QWidget* owner, Read read)
     SetOwnedModality(dialog, owner);
     int result = QDialog::Rejected;
     {
-        CModalLoops::Scope scope([dialog] {
-            if (dialog)
-                dialog->reject();
-        });
+        // The chooser holds the keyboard while it is up, as a box does.
+        CModalLoops::Scope scope(
+            [dialog] {
+                if (dialog)
+                    dialog->reject();
+            },
+            nullptr, dialog);
         result = dialog->exec();
     }
     auto value = read(dialog ? dialog.data() : nullptr, result == QDialog::Accepted);
