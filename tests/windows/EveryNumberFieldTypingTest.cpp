@@ -461,13 +461,15 @@ void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit& edit
         w.AddSymbol(symbol, 0.5f, false, kTrailLast, kTrailLast, false);
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), symbol);
         w.ShowDefaultOrder(symbol);
-        // SELL at market on ARCA, DAY.
+        // A SELL limit on ARCA, DAY (the limit price stays open for the field driven after this one).
         SelectData(w, CTrailingStopsDlg::kSide, 2);
         w.OnOrderSideChanged();
         SelectData(w, CTrailingStopsDlg::kDestination, 8);
         w.OnDestinationChanged();
-        SelectData(w, CTrailingStopsDlg::kType, 1);
+        SelectData(w, CTrailingStopsDlg::kType, 2);
         w.OnOrderTypeChanged();
+        if (field != CTrailingStopsDlg::kLimit)
+            w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kLimit), "19.50");
         SelectData(w, CTrailingStopsDlg::kDuration, 99999);
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSize), "200");
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kReserve), "0");
@@ -492,6 +494,8 @@ double TrailingStopValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT fie
         return stop.fPriceDiff;
     if (field == CTrailingStopsDlg::kSize)
         return stop.order.quantity;
+    if (field == CTrailingStopsDlg::kLimit)
+        return stop.order.price;
     return stop.order.quantity - (stop.order.reserveFlag ? stop.order.displaySize : stop.order.quantity);
 }
 
@@ -853,6 +857,8 @@ const std::vector<FieldDriver>& Drivers()
         {WT_TRAILING_STOPS, TS::kSize, false, "300", TS::kAttach, FillTrailingStop, TrailingStopCount,
          TrailingStopValue},
         {WT_TRAILING_STOPS, TS::kReserve, false, "100", TS::kAttach, FillTrailingStop, TrailingStopCount,
+         TrailingStopValue},
+        {WT_TRAILING_STOPS, TS::kLimit, true, "20.5", TS::kAttach, FillTrailingStop, TrailingStopCount,
          TrailingStopValue},
         {WT_DISPERSION, DS::kStart, false, "9:45", DS::kAdd, FillDispersion, DispersionRows, DispersionValue},
         {WT_DISPERSION, DS::kEnd, false, "10:30", DS::kAdd, FillDispersion, DispersionRows, DispersionValue},
