@@ -132,11 +132,15 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
     EXPECT_GT(hundred, 2 * one) << "one lot " << one << " px, a hundred lots " << hundred << " px";
 }
 
+// On the demo market, as scripts/run starts it: its traders, indices, movers, news and crossed books fill
+// the windows with the values a trader sees, which are what the texts must fit.
+class TextFitDemoDesktopTest : public DesktopFixture {};
+
 // Every kind this program builds, from a stored layout at its default size, then each window half as large
 // again, then each sized to a single pixel by the X server (this display has no window manager to refuse it):
 // the program puts each back at the least size it declares, and at every size walks what it shows (widths,
 // heights, neighbours, letters large enough) and draws nothing cut.
-TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultALargerAndItsLeastSizeWithNoTextCut)
+TEST_F(TextFitDemoDesktopTest, EveryKindAtItsDefaultALargerAndItsLeastSizeWithNoTextCut)
 {
     m_run.AddProfileLines(LayoutOfEveryKind());
     m_run.AddEnvironment("CP_CLIPPED_TEXT=1");

@@ -28,6 +28,9 @@ constexpr UINT kCmdRefresh = 33108;
 constexpr UINT kCmdChangeFont = 33222;
 constexpr UINT kCmdShowFourDecimals = 33372;
 constexpr UINT kRerunList = WM_APP + 134;
+constexpr UINT kRefitCells = WM_APP + 135;
+// The least font height the cells are fitted down to: its letters still read.
+constexpr int kLeastCellFont = 9;
 const char* const kSampleFour = "$COMPQ: 9,900.99   -99.00";
 const char* const kSampleTwo = "$COMPQ: 9,900.90   -99.00";
 
@@ -83,6 +86,11 @@ LRESULT CIndicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == kRerunList) {
         m_bRerunPosted.store(false);
         SetSymbols(GetStoredSymbols(), true);
+        return 0;
+    }
+    if (message == kRefitCells) {
+        m_bRefitPosted.store(false);
+        Relayout();
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);
@@ -217,7 +225,17 @@ void CIndicesDlg::ShowChange(CTextBox& box, const std::string& symbol, const std
 {
     const std::string changeText = IndexNumberText(change, fourDecimals && change != 0.0f);
     box.m_crBack = IndexChangeColor(change, changeText);
-    box.SetText(IndexCellText(symbol, priceText, &changeText));
+    ShowText(box, IndexCellText(symbol, priceText, &changeText));
+}
+
+void CIndicesDlg::ShowText(CTextBox& box, const std::string& text)
+{
+    box.SetText(text);
+    // A text longer than the font was fitted to has the font fitted again (on the interface thread).
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i].get() == &box && text.size() > m_fittedChars[i] && m_bInitialised && !m_bRefitPosted.exchange(true) &&
+            !PostMessage(kRefitCells))
+            m_bRefitPosted.store(false);
 }
 
 void CIndicesDlg::InFourDecimalSet(const std::string& symbol)
@@ -244,7 +262,7 @@ void CIndicesDlg::OnSymbolData(const CMsgSymbolData& data)
     if (four && NeedsFourDecimals(close))
         InFourDecimalSet(symbol);
     const std::string closeText = IndexNumberText(close, four && close != 0.0f && NeedsFourDecimals(close));
-    box->SetText(IndexCellText(symbol, closeText, nullptr));
+    ShowText(*box, IndexCellText(symbol, closeText, nullptr));
     const float last = data.lastTrade.price;
     if (last == 0.0f)
         return;
@@ -313,9 +331,49 @@ void CIndicesDlg::OnSize(UINT type, int cx, int cy)
         const int b = FitFontHeight(client.bottom, true);
         fitted = std::min(a, b) - 2;
     }
-    m_pSettings->font.lfHeight = fitted;
+    m_pSettings->font.lfHeight = FitToCells(fitted, rects, client.right);
     ApplyCellFont();
     Invalidate();
+}
+
+int CIndicesDlg::FitToCells(int height, const std::vector<RECT>& rects, int clientWidth)
+{
+    // What each cell shows now or will with its values: its own text or the sample, whichever is wider.
+    std::vector<std::string> texts;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const std::string text = m_cells[i] ? m_cells[i]->GetText() : std::string();
+            texts.push_back(text);
+            m_fittedChars[i] = std::max(text.size(), m_strCurrentSample.size());
+        }
+    }
+    CClientDC dc(this);
+    const LOGFONT base = m_pSettings->font;
+    auto fits = [&](int candidate) {
+        LOGFONT lf = base;
+        lf.lfHeight = candidate;
+        CFont measuring;
+        measuring.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&measuring);
+        const SIZE sample = dc.GetTextExtent(m_strCurrentSample);
+        bool all = true;
+        for (size_t i = 0; i < rects.size() && all; ++i) {
+            const RECT& r = rects[i];
+            const SIZE own = dc.GetTextExtent(texts[i]);
+            // The cell's part in the window, less the pixel its right and lower neighbours lie over, less
+            // the box's two pixels off its left edge and two to spare.
+            const int width = std::min<int>(r.right, clientWidth) - r.left - 1 - 4;
+            const int tall = static_cast<int>(r.bottom - r.top) - 1;
+            all = std::max(own.cx, sample.cx) <= width && std::max(own.cy, sample.cy) <= tall;
+        }
+        dc.SelectObject(old);
+        return all;
+    };
+    // Down from the size fitted to the window to the least that still reads.
+    while (height > kLeastCellFont && !fits(height))
+        --height;
+    return height;
 }
 
 int CIndicesDlg::FitFontHeight(int size, bool heightDirection)

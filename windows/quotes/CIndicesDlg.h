@@ -83,6 +83,10 @@ private:
     void ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change,
                     bool fourDecimals);
     int FitFontHeight(int size, bool heightDirection);
+    // The largest height from `height` down whose font shows each cell's text (and the sample of the
+    // values to come) whole in its rectangle.
+    int FitToCells(int height, const std::vector<RECT>& rects, int clientWidth);
+    void ShowText(CTextBox& box, const std::string& text);   // under the lock
     void ApplyCellFont();
     void InFourDecimalSet(const std::string& symbol);   // under the lock
     bool IsInFourDecimalSet(const std::string& symbol);  // under the lock
@@ -100,6 +104,8 @@ private:
     std::map<std::string, float> m_previousClose;
     bool m_bInitialised = false;
     std::atomic<bool> m_bRerunPosted{false};   // one list rerun waits for the interface thread at most
+    std::atomic<bool> m_bRefitPosted{false};   // as one refit of the font to longer texts
+    std::array<size_t, 20> m_fittedChars{};    // per cell, the length of text its font was fitted to
     CFont m_cellFont;
     std::string m_strCurrentSample;
     int m_nShowFourDecimals = 0;
