@@ -180,7 +180,8 @@ std::string SpinPriceText(UINT nSBCode, const std::string& text, float fStep, BO
         return text;
     }
     std::string out;
-    FormatNumber(v, out, true, true, false, nDecimals, true);
+    // A stepped value is worked out (a price adjustment, a percentage, a size), not a price read back.
+    FormatNumberFixed(v, out, true, true, false, nDecimals, true);
     return out;
 }
 

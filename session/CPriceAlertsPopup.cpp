@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
+
 #include "platform/ui/CDC.h"
 #include "platform/ui/WindowAttention.h"
 
@@ -29,9 +31,11 @@ std::string CPriceAlertsPopup::FormatText(const std::string& symbol, int trigger
                                           const std::string& comment)
 {
     const char* watched = triggerPrice == 0 ? "last price" : triggerPrice == 1 ? "bid price" : "ask price";
+    std::string price;
+    FormatNumber(level, price, true, true, false, 4, false);   // the level as the trader typed it
     char head[160];
-    std::snprintf(head, sizeof head, "Alert!\nSymbol %s %s triggered %s %.4f\n\n", symbol.c_str(), watched,
-                  above ? "above" : "below", static_cast<double>(level));
+    std::snprintf(head, sizeof head, "Alert!\nSymbol %s %s triggered %s %s\n\n", symbol.c_str(), watched,
+                  above ? "above" : "below", price.c_str());
     return head + comment;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/PriceText.h"
+
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
@@ -58,12 +60,10 @@ namespace {
 // two to four decimals, as many as it has.
 std::string DescribeOrder(const CMsgOrder& order)
 {
-    char price[48];
-    std::snprintf(price, sizeof(price), "%.4f", static_cast<double>(order.price));
-    std::string text(price);
-    const size_t point = text.find('.');
-    while (point != std::string::npos && text.size() > point + 3 && text.back() == '0')
-        text.pop_back();
+    std::string text;
+    FormatNumber(order.price, text, true, true, false, 4, false);
+    if (text == "0")
+        text = "0.00";
     char line[160];
     std::snprintf(line, sizeof(line), "%s %d %s @ %s (ClntID=%d)", GetPositionSideName(order.side), order.quantity,
                   std::string(order.Symbol()).c_str(), text.c_str(), order.clientOrderId);

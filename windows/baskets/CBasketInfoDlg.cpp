@@ -187,7 +187,7 @@ BOOL CBasketInfoDlg::OnInitDialog()
         m_strNameText = m_pBasket->m_strName;
         m_strRatioText = m_pBasket->m_strRatio;
         m_strIndexText = m_pBasket->m_strIndex;
-        FormatNumber(static_cast<double>(m_pBasket->m_fDRMBase), m_strBaseText, true, true, false, 4, true);
+        FormatNumberFixed(static_cast<double>(m_pBasket->m_fDRMBase), m_strBaseText, true, true, false, 4, true);
         m_bDRMCheck = m_pBasket->m_bDRM;
         m_dtExpDate = m_pBasket->m_dtExpiration;
         m_nABPMVValue = m_pBasket->m_nABPMV;

@@ -3,10 +3,23 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/PriceText.h"
 #include "platform/core/CClock.h"
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
+
+namespace {
+
+// A price as every window shows it, at two decimals: "0.00" for none.
+std::string PriceCell(float price)
+{
+    std::string text;
+    FormatNumber(price, text, true, true, false, 2, false);
+    return text == "0" ? std::string("0.00") : text;
+}
+
+}  // namespace
 
 xCListCtrl::xCListCtrl() = default;
 xCListCtrl::~xCListCtrl() = default;
@@ -41,15 +54,12 @@ void xCListCtrl::PrepareRow(const CLabelItem& row)
     m_exchange = row.Exchange();
     char text[64];
     if (row.kind == 1) {
-        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(row.price));
-        m_price = text;
+        m_price = PriceCell(row.price);
         std::snprintf(text, sizeof text, "%d", row.size);
         m_size = text;
     } else {
-        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(row.price));
-        m_bid = text;
-        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(row.askPrice));
-        m_ask = text;
+        m_bid = PriceCell(row.price);
+        m_ask = PriceCell(row.askPrice);
         std::snprintf(text, sizeof text, "%dx%d", row.size, row.askSize);
         m_sizes = text;
     }

@@ -364,8 +364,8 @@ TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTh
     EXPECT_TRUE(stop.bUseTriggerPrice);
     EXPECT_NEAR(stop.fTriggerOffset, -0.05f, 1e-5);
     EXPECT_NEAR(stop.order.price, 29.95f, 1e-4);
-    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.9500");
-    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.9500");
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.95");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.95");
     // An offset that takes the price below 0 gives 0.
     w->SetTriggerOffset(-31.0f);
     ASSERT_TRUE(w->GetStop("IBM", stop));

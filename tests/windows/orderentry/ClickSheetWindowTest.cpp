@@ -133,7 +133,7 @@ TEST_F(ClickSheetTest, AggregatedClicksFillTheEntry)
 
     m_owner->refuse = false;
     m_sheet->OnPriceAggListClick(true, 700, 0, 1234.5f);
-    EXPECT_EQ(Text(m_entry, 1055), "1,234.5000");
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.50");
     EXPECT_EQ(Text(m_entry, 1056), "300");   // "Lot": the window's order size
     EXPECT_EQ(m_owner->clearedAgg[1], 1);    // the other side's marks
 
@@ -235,7 +235,7 @@ TEST_F(ClickSheetTest, HotkeyStepsReadSeparatedPricesWhole)
 {
     SetText(m_entry, 1055, "1,234.50");
     m_entry->StepPrice(0.1f, true);
-    EXPECT_EQ(Text(m_entry, 1055), "1,234.6000");
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.60");
     SetText(m_entry, 1056, "100");
     m_entry->StepShares(500, false);
     EXPECT_EQ(Text(m_entry, 1056), "0");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/PriceText.h"
@@ -99,8 +100,10 @@ std::string EditPriceText(double price)
 {
     if (price == 0)
         return "0";
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.4f", price);
+    // A worked-out price (a box's number plus a step or an offset) is the four-decimal price it stands
+    // for, held as the float the order will carry: shown as every price is ("4096.07", "1234.50").
+    std::string text;
+    FormatNumber(static_cast<float>(std::round(price * 10000.0) / 10000.0), text, true, true, false, 4, false);
     return text;
 }
 

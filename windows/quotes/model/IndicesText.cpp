@@ -9,11 +9,7 @@ std::string IndexNumberText(float value, bool fourDecimals)
 {
     std::string text;
     if (fourDecimals) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(value));
-        text = buffer;
-        if (IsSubPennyPrice(text))
-            text.resize(text.size() - 2);
+        FormatNumber(value, text, true, true, false, 4, false);   // "1234.50", "12.3456": as the feed gave it
     } else {
         FormatNumber(value, text, true, true, false, 2, true);
     }
