@@ -415,24 +415,9 @@ protected:
             return false;
         // A modal window up over the program takes the keys the display still sends to another window.
         QWidget* to = HolderTarget(widget);
-        auto* key = static_cast<QKeyEvent*>(ev);
-        const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), key->key());
-        if (to && ev->type() == QEvent::KeyPress && held == m_heldKeys.end())
-            m_heldKeys.push_back(key->key());
-        else if (ev->type() == QEvent::KeyRelease && !key->isAutoRepeat() && held != m_heldKeys.end()) {
-            m_heldKeys.erase(held);
-            // The release of a key whose press a modal window took (the Enter that closed it) reaches no
-            // window under it once it has gone; the key-state table still learns the key is up.
-            if (!to) {
-                const KeyStroke k = KeyStrokeFromNative(key->nativeScanCode(), false, false, false,
-                                                        key->modifiers() & Qt::ShiftModifier,
-                                                        key->modifiers() & Qt::ControlModifier,
-                                                        key->modifiers() & Qt::AltModifier, m_sides);
-                if (k.virtualKey)
-                    ApplyKeyStrokeToKeyState(k);
-                return true;
-            }
-        }
+        // A key the hold moved comes here again at its new receiver: it is the same key stroke.
+        if (ev != m_handedOver && TakesHeldKey(static_cast<QKeyEvent*>(ev), to != nullptr))
+            return true;
         // So does a chooser of the platform (file, colour, font, message box) open over a window: its
         // dialog is none of ours, and Enter must accept it rather than reach the window under it.
         if (QWidget* top = widget->window(); !to && qobject_cast<QDialog*>(top)) {
@@ -501,6 +486,37 @@ protected:
     }
 
 private:
+    // Follows the keys whose press a modal window's hold took (`held`: the hold moves this one). True
+    // when the key goes to no window: the release of such a key (the Enter that closed the modal) and its
+    // repeats reach no window under the modal once it has gone; the key-state table still learns the
+    // key is up.
+    bool TakesHeldKey(const QKeyEvent* key, bool held)
+    {
+        const auto it = std::find(m_heldKeys.begin(), m_heldKeys.end(), key->key());
+        const bool known = it != m_heldKeys.end();
+        if (held) {
+            if (key->type() == QEvent::KeyPress && !known)
+                m_heldKeys.push_back(key->key());
+            else if (key->type() == QEvent::KeyRelease && known && !key->isAutoRepeat())
+                m_heldKeys.erase(it);
+            return false;
+        }
+        if (!known)
+            return false;
+        if (key->isAutoRepeat())
+            return true;
+        m_heldKeys.erase(it);
+        if (key->type() == QEvent::KeyPress)
+            return false;  // pressed anew: the release of the held press went elsewhere
+        const KeyStroke k = KeyStrokeFromNative(key->nativeScanCode(), false, false, false,
+                                                key->modifiers() & Qt::ShiftModifier,
+                                                key->modifiers() & Qt::ControlModifier,
+                                                key->modifiers() & Qt::AltModifier, m_sides);
+        if (k.virtualKey)
+            ApplyKeyStrokeToKeyState(k);
+        return true;
+    }
+
     ModifierSides m_sides;
     std::vector<int> m_heldKeys;  // keys whose press a modal window's hold took, until their release
     const QEvent* m_handedOver = nullptr;  // a key on its way to the window the keyboard was handed to

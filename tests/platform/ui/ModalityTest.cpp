@@ -428,6 +428,21 @@ private:
     std::chrono::steady_clock::time_point m_started;
 };
 
+const char* KindName(ModalKind kind)
+{
+    switch (kind) {
+    case ModalKind::MessageBox: return "message box";
+    case ModalKind::Color: return "colour chooser";
+    case ModalKind::Font: return "font chooser";
+    case ModalKind::FileOpen: return "file chooser (open)";
+    case ModalKind::FileSave: return "file chooser (save)";
+    case ModalKind::Folder: return "folder chooser";
+    case ModalKind::PopupMenu: return "popup menu";
+    case ModalKind::Dialog: return "modal dialog";
+    }
+    return "?";
+}
+
 // Every modal the platform offers, opened over `owner` through its own class as the windows do. A new
 // kind of modal fails to compile here until it has its case.
 void OpenModal(ModalKind kind, CDialog& owner, const std::string& folder)
@@ -482,7 +497,7 @@ TEST_F(ModalityTest, NoKeyActsUnderAModalWhileItIsUp)
         const auto kind = static_cast<ModalKind>(k);
         if (kind == ModalKind::PopupMenu)
             continue;
-        paths.push_back({"modal kind " + std::to_string(k), [kind, folder](CDialog& owner) { OpenModal(kind, owner, folder); }, 1});
+        paths.push_back({KindName(kind), [kind, folder](CDialog& owner) { OpenModal(kind, owner, folder); }, 1});
     }
     paths.push_back({"property sheet", [](CDialog& owner) {
                          CSheetPage page;
