@@ -614,6 +614,9 @@ private:
         }
     }
 
+    // The room the grid's sort mark takes from a title (its width and the gap before the text).
+    static constexpr int kGridSortMarkRoom = 10;
+
     void Grid(const CGridCtrl& grid, const QWidget* w)
     {
         const int fixedRows = grid.GetFixedRowCount();
@@ -640,10 +643,18 @@ private:
                     const UINT format = cell->GetFormat();
                     Qt::Alignment align = (format & GRID_DT_RIGHT) ? Qt::AlignRight : (format & GRID_DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
                     align |= (format & GRID_DT_VCENTER) ? Qt::AlignVCenter : (format & GRID_DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-                    const QRect box(left + margin, top, width - 2 * margin, height);
+                    const QRect cellBox(left + margin, top, width - 2 * margin, height);
+                    QRect box = cellBox;
+                    // A title a click sorts by shares its cell with the sort mark, wherever the sort is now.
+                    if (grid.GetHeaderSort() && row + 1 == fixedRows)
+                        box.setRight(box.right() - kGridSortMarkRoom);
                     Add(w, box, font.ToQFont(), caption, align, (format & GRID_DT_END_ELLIPSIS) != 0, name, true);
                     if (m_widest && row + 1 == fixedRows)
-                        Cell(w, box, cells.ToQFont(), caption, name);
+                        Cell(w, cellBox, cells.ToQFont(), caption, name);
+                    // And the widest value the window told the grid this column shows.
+                    if (row + 1 == fixedRows)
+                        if (const std::string own = grid.GetColumnWidestText(column); !own.empty())
+                            CellText(w, cellBox, cells.ToQFont(), caption, name, own);
                 }
                 left += std::max(0, width);
             }
@@ -655,7 +666,12 @@ private:
     // the cell's own affair: the value is placed on the title's line).
     void Cell(const QWidget* w, const QRect& box, const QFont& font, const QString& title, const QString& name)
     {
-        const std::string value = m_widest(FromQString(title));
+        CellText(w, box, font, title, name, m_widest(FromQString(title)));
+    }
+
+    void CellText(const QWidget* w, const QRect& box, const QFont& font, const QString& title, const QString& name,
+                  const std::string& value)
+    {
         if (value.empty())
             return;
         const QFontMetrics fm(font);

@@ -221,8 +221,10 @@ BOOL CRiskMonitorDlg::OnInitDialog()
     ApplyHeaderAndTotalsFont();
     if (newLayout) {
         // A new layout shows every column's title whole in the titles' font, the sort column's beside
-        // its mark (the totals grid keeps the same widths).
+        // its mark, and the widest value it expects (the totals grid keeps the same widths).
         for (int c = 0; c < m_TraderGrid.GetColumnCount(); ++c) {
+            if (const CGridCellBase* header = m_TraderGrid.GetCell(0, c))
+                m_TraderGrid.SetColumnWidestText(c, RiskColumnWidestText(header->GetColumnId()));
             m_TraderGrid.WidenColumnToContent(c);
             m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
         }

@@ -967,8 +967,8 @@ int CGridModel::ContentWidthLocked(int c) const
         if (cell.GetText().empty())
             continue;
         const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(r, c)->m_margin;
-        // The sort column's title shares its cell with the sort mark (10 pixels).
-        const int mark = m_headerSort && c == m_sortColumn && r == m_fixedRows - 1 ? 10 : 0;
+        // A title shares its cell with the sort mark (10 pixels) once a click on it sorts by its column.
+        const int mark = m_headerSort && r == m_fixedRows - 1 ? 10 : 0;
         need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1 + mark);
     }
     if (!m_rows.empty()) {
@@ -989,6 +989,15 @@ void CGridModel::SetColumnWidestText(int column, std::string_view text)
     if (column < 0 || column >= static_cast<int>(m_colWidths.size()) || m_rows.empty())
         return;
     m_widest[m_rows.front().cells[static_cast<std::size_t>(column)].get()] = std::string(text);
+}
+
+std::string CGridModel::GetColumnWidestText(int column) const
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()) || m_rows.empty())
+        return {};
+    const auto it = m_widest.find(m_rows.front().cells[static_cast<std::size_t>(column)].get());
+    return it == m_widest.end() ? std::string() : it->second;
 }
 
 void CGridModel::WidenColumnToContent(int column)

@@ -118,6 +118,7 @@ public:
     // the column (its title cell carries it when columns move). Fitting the columns to the width keeps
     // room for it as for the title; WidenColumnToContent widens a column to both (never narrows it).
     void SetColumnWidestText(int column, std::string_view text);
+    std::string GetColumnWidestText(int column) const;  // "" when none was set
     void WidenColumnToContent(int column);
     // Fits a row's height (a column's width) to the tallest (widest) text in it.
     bool AutoSizeRow(int row);

@@ -394,6 +394,8 @@ TEST_F(RiskMonitorWindow, GroupingByBranchAndChoosingABranch)
     Queue(w, 103, 40);
     w->OnTimer(CRiskMonitorDlg::kQueueTimer);
 
+    const int loginWidth = w->TraderGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN));
+    ASSERT_GT(loginWidth, 0);
     w->OnGroupByBranch();
     ASSERT_TRUE(w->IsGrouped());
     EXPECT_EQ(w->TraderGrid().GetRowCount(), 3);
@@ -413,7 +415,7 @@ TEST_F(RiskMonitorWindow, GroupingByBranchAndChoosingABranch)
     w->BranchCombo().SetCurSel(b);
     w->OnSelChangeBranch();
     EXPECT_FALSE(w->IsGrouped());
-    EXPECT_EQ(w->TraderGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN)), 64);
+    EXPECT_EQ(w->TraderGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN)), loginWidth);
     EXPECT_EQ(w->TraderGrid().GetRowCount(), 2);
     EXPECT_EQ(w->Cell(1, RC_TRADER_ID), "103");
     w->OnTimer(CRiskMonitorDlg::kRefreshTimer);

@@ -231,3 +231,36 @@ std::string DefaultRiskColumnSettings(const RISK_COLUMN_LAYOUT& layout, bool gro
     }
     return text;
 }
+
+std::string RiskColumnWidestText(int id)
+{
+    switch (id) {
+    case RC_TRADER_ID:
+    case RC_LOGIN:
+    case RC_ACCOUNT:
+        return "DEMO-1234";
+    case RC_SHARES:
+    case RC_OPEN_SHARES:
+    case 16:   // open orders
+    case 17:   // cancels
+        return "999,999";
+    case 28:
+    case 33:
+    case 36:
+    case 39:   // times of the day's highs
+        return "16:20:25";
+    case RC_BP:
+    case RC_EXPOSURE:
+    case RC_CLOSED_PNL:
+    case RC_OPEN_PNL:
+    case RC_TOTAL_PNL:
+    case RC_OPENING_EQUITY:
+    case RC_AC_EQUITY:
+    case 29:
+    case 31:
+    case 32:   // requirements
+        return "($9,999,999)";
+    default:
+        return id >= 18 && id <= 27 ? "($9,999,999)" : "";   // the exposures
+    }
+}

@@ -38,6 +38,10 @@ enum RISK_COLUMN_ID : int {
 
 int RiskColumnIdOfName(const std::string& name);  // -1 when no column has that name
 const RISK_COLUMN* RiskColumnOfId(int id);
+// The widest value a column of this id is expected to show, for the room a new layout gives it (its
+// totals, in millions, too): ids like "DEMO-1234", money to the dollar in brackets, shares, times.
+// Empty for a column whose title is its widest text.
+std::string RiskColumnWidestText(int id);
 // Trader ID, Trader Name, Login, Account, Allow Trade: hidden while grouped by branch.
 bool IsRiskIdentityColumn(int id);
 
