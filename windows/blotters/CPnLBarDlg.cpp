@@ -6,6 +6,7 @@
 
 #include "controls/CColumnsPicker.h"
 #include "foundation/PriceText.h"
+#include "platform/ui/TrackSize.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
@@ -209,6 +210,11 @@ void CPnLBarDlg::OnSize(UINT type, int cx, int cy)
 {
     CBaseDlg::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || !m_boxes[0]->IsWindow())
+        return;
+    // A size below the least the program holds (one the window system gave, about to be put back) keeps the
+    // boxes and their face as they are: fitted to it, the face fell to a few pixels.
+    const SIZE least = HeldMinimum(*this);
+    if (cx < least.cx || cy < least.cy)
         return;
     for (int c = 0; c < kPnLBarColumns; ++c)
         m_boxes[static_cast<size_t>(c)]->ShowWindow(m_columns.Visible(c) ? SW_SHOWNORMAL : SW_HIDE);

@@ -1,5 +1,6 @@
 #include "windows/scanners/CHighLowDlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TrackSize.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
@@ -22,6 +24,7 @@
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/LinkMenuImages.h"
 #include "windows/common/model/DefaultWindowFont.h"
+#include "windows/common/model/WidestCellText.h"
 #include "windows/scanners/CHighLowDlgSettings.h"
 #include "windows/scanners/CHighLowList.h"
 #include "windows/scanners/model/ScannerMarket.h"
@@ -31,6 +34,8 @@ namespace {
 constexpr UINT kMsgSubscribe = WM_APP + 140;
 constexpr UINT kTimerMs = 250;
 constexpr float kSymbolShare = 0.1925f;
+// The least face height the lists are fitted down to for their symbols: its letters still read.
+constexpr int kLeastListFont = 9;
 constexpr int kHighs = 0;
 constexpr int kLows = 1;
 const char* const kHeaderTexts[] = {"New High", "New Low"};
@@ -319,14 +324,25 @@ void CHighLowDlg::Layout()
 void CHighLowDlg::FitList(CHighLowList& list, int cx, int cy, int x, int width)
 {
     WINDOW_SETTINGS& s = *m_pSettings;
-    if (list.IsFixedFont())
-        list.PlaceAndFitEx(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE, TRUE, s.font.lfHeight);
-    else
-        list.PlaceAndFit(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE);
-    // The settings keep the list's font as fitted.
+    // Whichever the face, no larger than lets the widest symbol show whole in the symbol column (its share of
+    // the list, less the cell's margins): a fixed face, or one fitted to the title's letters, which are
+    // narrower than a symbol's capitals, cut "CMCSA" at the least size.
+    const int bySymbol = list.FitFontToWidth(static_cast<int>(static_cast<float>(width) * kColumns[0].ratio) - 8,
+                                             std::string(WidestCellText("Symbol")));
+    if (list.IsFixedFont()) {
+        list.PlaceAndFitEx(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE, TRUE,
+                           std::min<int>(s.font.lfHeight, std::max(bySymbol, kLeastListFont)));
+    } else {
+        const int byTitle = list.FitFontToWidth(static_cast<int>(static_cast<float>(cx) * kSymbolShare), "Symbol");
+        list.PlaceAndFitEx(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE, TRUE,
+                           std::min(byTitle, std::max(bySymbol, kLeastListFont)));
+    }
+    // The settings keep the list's font as fitted; a fixed face keeps its own height (a narrow window only
+    // caps it for now).
     const int fitted = list.m_nRowHeight;
+    const int chosen = s.font.lfHeight;
     s.font = list.m_LogFont;
-    s.font.lfHeight = fitted;
+    s.font.lfHeight = list.IsFixedFont() ? chosen : fitted;
     list.m_LogFont.lfHeight = fitted;
     // Rows keep the spaced height the network thread gives new rows.
     const int height = HighLowRowHeight(fitted, Spacing());
@@ -341,6 +357,11 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
     CBaseDlg::OnSize(type, cx, cy);
     if (!m_pHighs || !m_pLows || !m_pHighs->IsWindow() || !m_pLows->IsWindow())
         return;
+    // A size below the least the program holds (one the window system gave, about to be put back) keeps the
+    // lists as they are: fitted to a few pixels, their face fell back to one far too wide for their columns.
+    const SIZE least = HeldMinimum(*this);
+    if (cx < least.cx || cy < least.cy)
+        return;
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
     WINDOW_SETTINGS& s = *m_pSettings;
@@ -349,7 +370,9 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
     FitList(*m_pLows, cx, cy, half, half - 5);
     // The title boxes are measured in the font they draw in: the lists' font as just fitted.
     m_font.DeleteObject();
-    m_font.CreateFontIndirect(&s.font);
+    LOGFONT titles = s.font;
+    titles.lfHeight = m_pHighs->m_LogFont.lfHeight;
+    m_font.CreateFontIndirect(&titles);
 
     CClientDC dc(this);
     CFont* old = dc.SelectObject(&m_font);
