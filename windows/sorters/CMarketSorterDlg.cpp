@@ -38,6 +38,7 @@ constexpr UINT kMsgFirstRequest = WM_APP + 136;
 constexpr UINT kTimerMs = 500;
 constexpr int kMaxFittedHeight = 100;
 const char* const kFitSample = "ABCWW";
+const char* const kFitVolume = "99,999,999";
 
 bool SameSymbol(std::string_view a, const std::string& b)
 {
@@ -434,8 +435,13 @@ void CMarketSorterDlg::OnSize(UINT type, int cx, int cy)
         m_pList->GetClientRect(&list);
         const int start = std::max(6, std::min(kMaxFittedHeight, static_cast<int>(list.bottom - list.top)));
         CFont probe;
-        const int height =
+        int height =
             FitListFontHeight(m_pList.get(), probe, m_pSettings->font, start, m_pList->m_pColWidths[0] + 1, kFitSample);
+        // Top Volumes also shows a day's volume beside the symbol: its widest fits its column (less the
+        // cell's pixel each side), or it ran into the symbol ("MRK2,528,000").
+        if (m_kind == kTopVolumes)
+            height = std::min(height, FitListFontHeight(m_pList.get(), probe, m_pSettings->font, start,
+                                                        m_pList->m_pColWidths[1] - 1, kFitVolume));
         m_pSettings->font.lfHeight = height;
         m_rowHeight = height;
         m_pList->SetListFont(m_pSettings->font);

@@ -72,8 +72,9 @@ void CMarketSorterList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
         std::string text = "0";
         if (record.volume != 0)
             text = FormatThousands(std::to_string(record.volume));
-        const SIZE size = pDC->GetTextExtent(text);
-        pDC->TextOut(cell.right - size.cx, row.top, text);
+        // Within its cell: a volume wider than its column is cut there, not drawn over the symbol.
+        RECT room{cell.left, row.top, cell.right, row.bottom};
+        pDC->DrawText(text, &room, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
     pDC->SelectObject(oldFont);
     DrawGrid(pDC, row, true);
