@@ -551,6 +551,10 @@ private:
 
     void Button(const QAbstractButton* button)
     {
+        if (!button->icon().isNull() && IsPushButton(button)) {
+            Picture(button);
+            return;
+        }
         const QString caption = Shown(button->text());
         if (caption.isEmpty() || !button->icon().isNull())
             return;
@@ -580,6 +584,23 @@ private:
         if (!centred)
             box.setLeft(box.left() + 1);
         Add(button, box, button->font(), caption, align);
+    }
+
+    // A push button's picture, in place of a caption: the style shrinks one larger than the button's
+    // room to a sliver, so it is measured as a text would be (its width and rows against the room).
+    void Picture(const QAbstractButton* button)
+    {
+        const QRect box = ButtonContents(button);
+        const QSize picture = button->iconSize();
+        SHOWN_TEXT& t = Add(button, box, button->font(), QStringLiteral("(picture)"), Qt::AlignCenter);
+        const QPoint at = button->mapTo(m_top, box.topLeft());
+        t.width = picture.width();
+        t.inkTop = at.y() + (box.height() - picture.height()) / 2;
+        t.inkBottom = t.inkTop + picture.height();
+        t.contrast = 765;  // a picture's colours are its own affair: only its room is in question
+        t.inkLeft = t.inkRight = at.x();
+        t.coveredBy.clear();
+        t.hidden = false;
     }
 
     void Tabs(const QTabBar* tabs)
