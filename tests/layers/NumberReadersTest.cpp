@@ -99,7 +99,6 @@ const READER kReaders[] = {
     {"windows/quotes/model/VenueBookRules.cpp", "ParseColumnOrder", "the book's stored column order"},
     {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::OnInitDialog", "the monitor's stored settings"},
     {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::StoredSortColumn", "the monitor's stored settings"},
-    {"windows/risk/CRiskMonitorDlg.cpp", "CRiskMonitorDlg::OnTimer", "trader id cells the monitor wrote"},
     {"windows/risk/CRiskMonitorDlgCommands.cpp", "ReadId", "trader id cells the monitor wrote"},
     {"windows/risk/CRiskMonitorDlgCommands.cpp", "CRiskMonitorDlg::OnLoadDefaultSettings",
      "the monitor's stored default settings"},

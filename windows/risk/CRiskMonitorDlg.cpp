@@ -387,7 +387,8 @@ void CRiskMonitorDlg::SortRowsKeepingSelection()
     const CCellRange range = m_TraderGrid.GetSelectedCellRange();
     for (int row = range.GetMinRow(); row >= 1 && row <= range.GetMaxRow(); ++row)
         if (m_TraderGrid.IsCellSelected(row, idColumn))
-            selected.push_back(std::atol(m_TraderGrid.GetItemText(row, idColumn).c_str()));
+            if (const CGridCellBase* cell = m_TraderGrid.GetCell(row, idColumn))
+                selected.push_back(cell->GetKey());  // the row's key: its shown id may be cut or grouped
     m_TraderGrid.SortItems(sortColumn, m_TraderGrid.GetSortAscending());
     m_TraderGrid.RedrawAll();
     for (LONG key : selected) {
