@@ -144,17 +144,6 @@ void CollectLists(CWnd& wnd, const std::string& where, std::vector<ORDER_LIST>& 
     }
 }
 
-// Every page of every sheet of pages a window holds.
-void CollectPages(CWnd& wnd, std::vector<std::pair<CPropertySheet*, int>>& pages)
-{
-    for (CWnd* child : wnd.Children()) {
-        if (auto* sheet = dynamic_cast<CPropertySheet*>(child))
-            for (int i = 0; i < sheet->GetPageCount(); ++i)
-                pages.emplace_back(sheet, i);
-        CollectPages(*child, pages);
-    }
-}
-
 // The working order a row shows: its symbol, or its order number as the order rows print it.
 int32_t OrderOfRow(const std::string& text)
 {
@@ -231,7 +220,7 @@ TEST_F(EveryOrderListSelectionTest, TheCommandActsOnTheHighlightedRowOfEveryOrde
         auto key = [&](std::uint16_t code) { return window.OnKey(0, static_cast<UINT>(code) << 16, 0); };
         // A window of pages shows each page in turn: a page's lists are only there while it is shown.
         std::vector<std::pair<CPropertySheet*, int>> pages{{nullptr, 0}};
-        CollectPages(window, pages);
+        everywindow::CollectPages(window, pages);
         if (pages.size() > 1)
             pages.erase(pages.begin());
         for (const auto& [sheet, page] : pages) {

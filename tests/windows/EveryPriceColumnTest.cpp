@@ -104,17 +104,6 @@ int StandsFor(const NUMBER_IN_TEXT& n)
     return -1;
 }
 
-// Every page of every sheet of pages a window holds.
-void CollectPages(CWnd& wnd, std::vector<std::pair<CPropertySheet*, int>>& pages)
-{
-    for (CWnd* child : wnd.Children()) {
-        if (auto* sheet = dynamic_cast<CPropertySheet*>(child))
-            for (int i = 0; i < sheet->GetPageCount(); ++i)
-                pages.emplace_back(sheet, i);
-        CollectPages(*child, pages);
-    }
-}
-
 // The texts the grids and position lists of a window hold, shown rows or not: (control, text).
 void HeldTexts(CWnd& wnd, std::vector<std::pair<std::string, std::string>>& texts)
 {
@@ -263,7 +252,7 @@ TEST_F(EveryPriceColumnTest, EveryPriceShownReadsAsTyped)
         UiThread::Pump();
         const std::string name = everywindow::SurfaceName(kind, *window);
         std::vector<std::pair<CPropertySheet*, int>> pages{{nullptr, 0}};
-        CollectPages(*window, pages);
+        everywindow::CollectPages(*window, pages);
         if (pages.size() > 1)
             pages.erase(pages.begin());
         for (const auto& [sheet, page] : pages) {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertyPage.h"
+#include "platform/ui/CPropertySheet.h"
 #include "session/WindowKinds.h"
 #include "settings/pages/CSettingsSheet.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
@@ -291,6 +292,17 @@ void ForEachSettingsPage(Client& client, Visit&& visit)
     client.ShowSettings();
     CDialog::SetModalHook(nullptr);
     EXPECT_TRUE(ran) << "the Settings command showed no sheet";
+}
+
+// Every page of every sheet of pages a window holds: (sheet, page index).
+inline void CollectPages(CWnd& wnd, std::vector<std::pair<CPropertySheet*, int>>& pages)
+{
+    for (CWnd* child : wnd.Children()) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(child))
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                pages.emplace_back(sheet, i);
+        CollectPages(*child, pages);
+    }
 }
 
 // The lines of a failure message, one a line.
