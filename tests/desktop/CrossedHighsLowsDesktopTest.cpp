@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -34,8 +36,20 @@ protected:
     size_t CountColour(const DesktopWindow& w, int x, int y, int width, int height, unsigned rgb)
     {
         size_t n = 0;
-        for (unsigned p : m_run.Pixels(w.x + x, w.y + y, width, height))
-            n += (p & 0xFFFFFF) == rgb;
+        // The colour or one of its smoothed shades on the lists' black rows (a small face has few pixels of
+        // the full colour): each channel the colour's scaled by one factor, within a few steps.
+        const int want[3] = {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
+        const int top = std::max({want[0], want[1], want[2]});
+        for (unsigned p : m_run.Pixels(w.x + x, w.y + y, width, height)) {
+            const int got[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            const int gotTop = std::max({got[0], got[1], got[2]});
+            if (gotTop * 3 < top)
+                continue;   // too dark to tell from the background
+            bool shade = true;
+            for (int c = 0; c < 3; ++c)
+                shade = shade && std::abs(got[c] * top - want[c] * gotTop) <= 8 * top;
+            n += shade;
+        }
         return n;
     }
 
