@@ -116,6 +116,8 @@ std::vector<unsigned> RootPixels(Display* display, int x, int y, int width, int 
 
 void WriteScreen(Display* display, const std::string& path)
 {
+    if (!display)
+        return;   // no X server came up: nothing to picture
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
     const std::vector<unsigned> pixels = RootPixels(display, 0, 0, width, height);
@@ -967,6 +969,8 @@ size_t CDesktopRun::CountLog(const std::string& text) const
 
 std::vector<unsigned> CDesktopRun::Pixels(int x, int y, int width, int height)
 {
+    if (!m_x)
+        return {};
     return RootPixels(static_cast<Display*>(m_x), x, y, width, height);
 }
 
