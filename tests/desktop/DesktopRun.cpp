@@ -25,6 +25,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,20 +52,9 @@ std::string Quoted(const std::string& text)
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& dir,
             const std::string& output, int keepFd = -1)
 {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    // The child: its own process group, so that everything it starts is stopped with it.
-    ::setpgid(0, 0);
-    if (!dir.empty() && ::chdir(dir.c_str()) != 0)
-        ::_exit(126);
-    if (FILE* out = std::fopen(output.c_str(), "w")) {
-        ::dup2(fileno(out), 1);
-        ::dup2(fileno(out), 2);
-    }
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepFd)
-            ::close(fd);
+    // Everything the child needs is made before the fork: the test program has threads (the watchdog), and a
+    // child that allocates after fork can hang on a lock another thread held at that moment (seen under the
+    // address checker as an Xvfb that never came up). The child only makes system calls.
     std::vector<char*> args, envs;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -72,6 +62,24 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     for (const std::string& e : env)
         envs.push_back(const_cast<char*>(e.c_str()));
     envs.push_back(nullptr);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        if (out >= 0)
+            ::close(out);
+        return pid;
+    }
+    // The child: its own process group, so that everything it starts is stopped with it.
+    ::setpgid(0, 0);
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0)
+        ::_exit(126);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            ::close(fd);
     ::execve(args[0], args.data(), envs.data());
     ::_exit(127);
 }
