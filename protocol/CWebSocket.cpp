@@ -697,6 +697,10 @@ CWebSocket::CutResult CWebSocket::CutFrames()
             NextFrame();
             continue;
         }
+        if (m_walk.fullTextAt != 0)
+            Log(LinkFormat("Socket %s: a frame of type %d (%u bytes) holds at byte %u a text that fills its field "
+                           "without its zero: read within its field",
+                           m_name, type, size, m_walk.fullTextAt));
         if ((offset & 3) != 0) {
             // Records are read as 4-byte aligned structures; a frame behind one whose size is no multiple
             // of 4 (the 270-byte risk exposure) is handed over from an aligned copy.

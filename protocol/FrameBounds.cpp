@@ -177,7 +177,15 @@ bool WalkEntries(const uint8_t* frame, uint32_t end, uint32_t head, uint32_t str
     return true;
 }
 
-bool TextItem(const uint8_t* item, uint32_t size) { return IsFieldText(item, size); }
+// One text field of an entry: whether it is text, and the first that fills its field is noted (its
+// frame is delivered all the same, and the reader logs where).
+bool EntryText(const uint8_t* frame, const uint8_t* field, size_t length, FRAME_WALK& walk)
+{
+    const FieldTextKind kind = ReadFieldTextKind(field, length);
+    if (kind == FieldTextKind::Full && walk.fullTextAt == 0)
+        walk.fullTextAt = static_cast<uint32_t>(field - frame);
+    return kind != FieldTextKind::NotText;
+}
 
 // A price as the chart's bars and the dispersion lists carry it: a number of this world, where a word of
 // another record read as a double gives a denormal or an astronomic figure.
@@ -190,11 +198,11 @@ bool IsPlausibleAmount(double value)
 bool RecordListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
 {
     return WalkEntries(frame, HeldEnd(frame, held), kRecordListHeadSize, sizeof(LIST_ENTRY_RECORD), walk,
-                       [](const uint8_t* entry, uint32_t) {
-                           return IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, shortText), 4) &&
-                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text4), 20) &&
-                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text24), 20) &&
-                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text52), 32);
+                       [frame, &walk](const uint8_t* entry, uint32_t) {
+                           return EntryText(frame, entry + offsetof(LIST_ENTRY_RECORD, shortText), 4, walk) &&
+                                  EntryText(frame, entry + offsetof(LIST_ENTRY_RECORD, text4), 20, walk) &&
+                                  EntryText(frame, entry + offsetof(LIST_ENTRY_RECORD, text24), 20, walk) &&
+                                  EntryText(frame, entry + offsetof(LIST_ENTRY_RECORD, text52), 32, walk);
                        });
 }
 
@@ -215,7 +223,8 @@ bool CommodityListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
                                    WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled)));
     return WalkEntries(frame,
                        ItemsEnd(frame, held, CMsgCommodityResponse::kHeadSize, items, CMsgCommodityResponse::kItemSize),
-                       CMsgCommodityResponse::kHeadSize, CMsgCommodityResponse::kItemSize, walk, TextItem);
+                       CMsgCommodityResponse::kHeadSize, CMsgCommodityResponse::kItemSize, walk,
+                       [frame, &walk](const uint8_t* item, uint32_t size) { return EntryText(frame, item, size, walk); });
 }
 
 // Option chain (133): one option symbol per item of the size its head gives, for the items read.
@@ -230,7 +239,8 @@ bool OptionListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
                                    WordAt(frame, offsetof(CMsgOptionResponseHead, itemsToRead)));
     const uint32_t stride = static_cast<uint32_t>(itemSize);
     return WalkEntries(frame, ItemsEnd(frame, held, sizeof(CMsgOptionResponseHead), items, stride),
-                       sizeof(CMsgOptionResponseHead), stride, walk, TextItem);
+                       sizeof(CMsgOptionResponseHead), stride, walk,
+                       [frame, &walk](const uint8_t* item, uint32_t size) { return EntryText(frame, item, size, walk); });
 }
 
 // Custom order (225): dispersion entries of a time span and a percentage of the order.
@@ -534,14 +544,19 @@ bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
     return !bound || !bound->entryCheck || bound->entryCheck(frame, held, walk);
 }
 
-bool IsFieldText(const uint8_t* field, size_t length)
+FieldTextKind ReadFieldTextKind(const uint8_t* field, size_t length)
 {
     for (size_t i = 0; i < length; ++i) {
         const uint8_t c = field[i];
         if (c == 0)
-            return true;
+            return FieldTextKind::Ended;
         if ((c < 0x20 && c != '\t') || c == 0x7F)
-            return false;
+            return FieldTextKind::NotText;
     }
-    return false;
+    return FieldTextKind::Full;
+}
+
+bool IsFieldText(const uint8_t* field, size_t length)
+{
+    return ReadFieldTextKind(field, length) != FieldTextKind::NotText;
 }

@@ -35,6 +35,8 @@ struct FRAME_WALK {
     int32_t section = 0;        // a snapshot's book section being walked (1 to 4); 0 before the first
     int32_t blocksLeft = 0;     // feed blocks left in that section
     int32_t entriesLeft = 0;    // entries left in the block being walked
+    // The first text looked at that fills its field without a zero (its offset in the frame); 0: none.
+    uint32_t fullTextAt = 0;
     // A packed body's inflater: made for the first one and kept for the next (its window is 32 KB).
     std::unique_ptr<CPackedStreamCheck> packed;
 
@@ -45,6 +47,7 @@ struct FRAME_WALK {
         section = 0;
         blocksLeft = 0;
         entriesLeft = 0;
+        fullTextAt = 0;
     }
 };
 
@@ -92,7 +95,16 @@ uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held);
 // not once its size word's worth of other records has been swallowed. True for a type without entries.
 bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk);
 
-// A text field as records carry it: its characters, none a control character but the tab (which texts
-// keep), ended by a zero inside the field. The bytes behind the zero mean nothing: a sender need not
-// clear them.
+// What a text field of a record holds.
+enum class FieldTextKind {
+    Ended,     // characters ended by a zero inside the field; the bytes behind the zero mean nothing
+    Full,      // characters that fill the field, its zero left out: read up to the field's length
+    NotText,   // a control character (other than the tab, which texts keep) before any zero
+};
+FieldTextKind ReadFieldTextKind(const uint8_t* field, size_t length);
+
+// A text field as records carry it: its characters, none a control character but the tab, ended by a
+// zero inside the field or filling it. A text without its zero breaks the wire's convention, but every
+// reader reads it within its field: it costs nothing, where taking it for another record's bytes would
+// fail the whole connection over (and again after every relogin, the server sending it again).
 bool IsFieldText(const uint8_t* field, size_t length);

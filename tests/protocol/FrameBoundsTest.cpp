@@ -456,25 +456,30 @@ TEST(FrameBounds, TheEntriesOfEveryListAreLookedAtAsTheyArrive)
     }
 }
 
-// Texts as records carry them: characters of the Western code page up to a zero inside the field; what
-// lies behind the zero means nothing.
-TEST(FrameBounds, AFieldTextIsItsCharactersUpToItsZero)
+// Texts as records carry them: characters of the Western code page up to a zero inside the field (what
+// lies behind the zero means nothing), or filling the field when the sender left its zero out.
+TEST(FrameBounds, AFieldTextIsItsCharactersUpToItsZeroOrItsLength)
 {
-    struct Case { const char* name; std::string field; bool text; };
+    using K = FieldTextKind;
+    struct Case { const char* name; std::string field; K kind; };
     const Case cases[] = {
-        {"empty", std::string(8, '\0'), true},
-        {"a name with Latin-1 letters", std::string("D\xe9sk \xbb", 6) + std::string(2, '\0'), true},
-        {"blanks and punctuation", std::string("A B|&.$", 7) + std::string(1, '\0'), true},
-        {"a tab, which texts keep", std::string("A\tB", 3) + std::string(5, '\0'), true},
-        {"bytes behind the zero", std::string("ESZ6\0\x01\x02\x03", 8), true},
-        {"a word behind an empty text", std::string("\0\0\0\0\x94\x01\0\0", 8), true},
-        {"full, without its zero", "ABCDEFGH", false},
-        {"a control character", std::string("AB\x01", 3) + std::string(5, '\0'), false},
-        {"delete", std::string("A\x7f", 2) + std::string(6, '\0'), false},
+        {"empty", std::string(8, '\0'), K::Ended},
+        {"a name with Latin-1 letters", std::string("D\xe9sk \xbb", 6) + std::string(2, '\0'), K::Ended},
+        {"blanks and punctuation", std::string("A B|&.$", 7) + std::string(1, '\0'), K::Ended},
+        {"a tab, which texts keep", std::string("A\tB", 3) + std::string(5, '\0'), K::Ended},
+        {"bytes behind the zero", std::string("ESZ6\0\x01\x02\x03", 8), K::Ended},
+        {"a word behind an empty text", std::string("\0\0\0\0\x94\x01\0\0", 8), K::Ended},
+        {"full, without its zero", "ABCDEFGH", K::Full},
+        {"full of Latin-1 letters", "\xe9\xe8\xbb\xff\xa0" "ABC", K::Full},
+        {"a control character", std::string("AB\x01", 3) + std::string(5, '\0'), K::NotText},
+        {"a control character in a full field", "ABCDEFG\x1b", K::NotText},
+        {"delete", std::string("A\x7f", 2) + std::string(6, '\0'), K::NotText},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.field.size(), 8u) << c.name;
-        EXPECT_EQ(IsFieldText(reinterpret_cast<const uint8_t*>(c.field.data()), c.field.size()), c.text) << c.name;
+        const auto* field = reinterpret_cast<const uint8_t*>(c.field.data());
+        EXPECT_EQ(ReadFieldTextKind(field, c.field.size()), c.kind) << c.name;
+        EXPECT_EQ(IsFieldText(field, c.field.size()), c.kind != K::NotText) << c.name;
     }
 }
 
