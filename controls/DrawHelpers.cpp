@@ -8,6 +8,8 @@
 #include "platform/ui/CWnd.h"
 #include "settings/ColorScheme.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -139,20 +141,25 @@ COLORREF GetChangeColor(const CColorMap& colors, float value)
     return color;
 }
 
-std::string SpinIntText(UINT nSBCode, const std::string& text, int nStep, int nMin, int nMax, BOOL bWrap)
+namespace {
+
+bool StepsUp(UINT code) { return code == 0 || code == 2 || code == 6; }
+bool StepsDown(UINT code) { return code == 1 || code == 3 || code == 7; }
+
+// The size step from the value v; the text stays when the value does not change.
+std::string SpinIntFrom(UINT nSBCode, const std::string& text, long long v, int nStep, int nMin, int nMax, BOOL bWrap)
 {
-    const int v = ReadInt(text);
     if (nMin < 0)
         nMin = 0;
     if (nMax > 100000)
         nMax = 100000;
-    int next;
-    if (nSBCode == 0 || nSBCode == 2 || nSBCode == 6) {
+    long long next;
+    if (StepsUp(nSBCode)) {
         if (v < nMax)
             next = v + nStep > nMax ? nMax : v + nStep;
         else
             next = bWrap ? nMin : nMax;
-    } else if (nSBCode == 1 || nSBCode == 3 || nSBCode == 7) {
+    } else if (StepsDown(nSBCode)) {
         if (v > nMin)
             next = v - nStep < nMin ? nMin : v - nStep;
         else
@@ -163,16 +170,13 @@ std::string SpinIntText(UINT nSBCode, const std::string& text, int nStep, int nM
     return next == v ? text : std::to_string(next);
 }
 
-std::string SpinPriceText(UINT nSBCode, const std::string& text, float fStep, BOOL bAllowNegative, int nDecimals)
+// The price step from the value v, written with nDecimals decimals and thousands separators.
+std::string SpinPriceFrom(UINT nSBCode, const std::string& text, double v, float fStep, BOOL bAllowNegative,
+                          int nDecimals)
 {
-    std::string plain;
-    for (char ch : text)
-        if (ch != ',')
-            plain += ch;
-    double v = ReadDouble(plain);
-    if (nSBCode == 0 || nSBCode == 2 || nSBCode == 6) {
+    if (StepsUp(nSBCode)) {
         v += fStep;
-    } else if (nSBCode == 1 || nSBCode == 3 || nSBCode == 7) {
+    } else if (StepsDown(nSBCode)) {
         v -= fStep;
         if (v < 0 && !bAllowNegative)
             v = 0;
@@ -185,14 +189,18 @@ std::string SpinPriceText(UINT nSBCode, const std::string& text, float fStep, BO
     return out;
 }
 
-namespace {
+// The number field of the edit and what it reads; null for an edit that is no number field.
+const CEdit* NumberFieldOf(const CWnd& wnd)
+{
+    const auto* edit = dynamic_cast<const CEdit*>(&wnd);
+    return edit && edit->NumberField() ? edit : nullptr;
+}
 
 // A number field whose text the field refuses (a dropped key, a number it cannot hold) is not stepped:
 // a step from it would write a number nobody typed and end its mark.
-bool StepRefused(CWnd& edit)
+bool StepRefused(const FIELD_READING& reading)
 {
-    const auto* box = dynamic_cast<const CEdit*>(&edit);
-    if (!box || !box->NumberField() || !box->ReadNumber().Refused())
+    if (!reading.Refused())
         return false;
     ::Beep(800, 200);
     return true;
@@ -200,22 +208,54 @@ bool StepRefused(CWnd& edit)
 
 }  // namespace
 
+std::string SpinIntText(UINT nSBCode, const std::string& text, int nStep, int nMin, int nMax, BOOL bWrap)
+{
+    return SpinIntFrom(nSBCode, text, ReadInt(text), nStep, nMin, nMax, bWrap);
+}
+
+std::string SpinPriceText(UINT nSBCode, const std::string& text, float fStep, BOOL bAllowNegative, int nDecimals)
+{
+    std::string plain;
+    for (char ch : text)
+        if (ch != ',')
+            plain += ch;
+    return SpinPriceFrom(nSBCode, text, ReadDouble(plain), fStep, bAllowNegative, nDecimals);
+}
+
+// A number field steps from the number it reads (a price typed "12 1/4" is 12.25, not the 12 the C
+// library reads in it), an empty one from 0, and is written at no more decimals than it keeps; another
+// edit steps from its text as the C library reads it.
 void SpinIntEdit(UINT nSBCode, CWnd* pEdit, int nStep, int nMin, int nMax, BOOL bWrap)
 {
-    if (!pEdit || StepRefused(*pEdit))
+    if (!pEdit)
         return;
     const std::string text = pEdit->GetWindowText();
-    const std::string next = SpinIntText(nSBCode, text, nStep, nMin, nMax, bWrap);
+    std::string next;
+    if (const CEdit* field = NumberFieldOf(*pEdit)) {
+        const FIELD_READING reading = field->ReadNumber();
+        if (StepRefused(reading))
+            return;
+        next = SpinIntFrom(nSBCode, text, reading.Taken() ? std::llround(reading.value) : 0, nStep, nMin, nMax, bWrap);
+    } else {
+        next = SpinIntText(nSBCode, text, nStep, nMin, nMax, bWrap);
+    }
     if (next != text)
         pEdit->SetWindowText(next);
 }
 
 void SpinPriceEdit(UINT nSBCode, CWnd* pEdit, float fStep, BOOL bAllowNegative, int nDecimals)
 {
-    if (!pEdit || StepRefused(*pEdit))
+    if (!pEdit || !(StepsUp(nSBCode) || StepsDown(nSBCode)))
         return;
     const std::string text = pEdit->GetWindowText();
-    if (nSBCode > 7 || nSBCode == 4 || nSBCode == 5)
+    if (const CEdit* field = NumberFieldOf(*pEdit)) {
+        const FIELD_READING reading = field->ReadNumber();
+        if (StepRefused(reading))
+            return;
+        const int kept = field->NumberField()->record == NUMBER_RECORD::Int32 ? 0 : field->NumberField()->decimals;
+        pEdit->SetWindowText(SpinPriceFrom(nSBCode, text, reading.Taken() ? reading.value : 0, fStep, bAllowNegative,
+                                           std::min(nDecimals, std::max(kept, 1))));
         return;
+    }
     pEdit->SetWindowText(SpinPriceText(nSBCode, text, fStep, bAllowNegative, nDecimals));
 }

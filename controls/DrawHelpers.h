@@ -30,8 +30,9 @@ const COLORREF* GetLevelPalette(int type);
 // item is missing.
 COLORREF GetChangeColor(const CColorMap& colors, float value);
 
-// Spin steps of an edit by scroll code (0, 2, 6 up; 1, 3, 7 down). A number field that refuses its text
-// beeps and is not stepped.
+// Spin steps of an edit by scroll code (0, 2, 6 up; 1, 3, 7 down). A number field steps from the number
+// it reads ("12 1/4" steps from 12.25) at no more decimals than it keeps; one that refuses its text beeps
+// and is not stepped.
 void SpinIntEdit(UINT nSBCode, CWnd* pEdit, int nStep, int nMin, int nMax, BOOL bWrap);
 void SpinPriceEdit(UINT nSBCode, CWnd* pEdit, float fStep, BOOL bAllowNegative, int nDecimals);
 // The same steps on texts, for code without a window.

@@ -1,9 +1,13 @@
 #pragma once
 // Dialog data exchange of number fields: the edit is a number field (a template's FIELD line, or
 // CEdit::SetNumberField), and the exchange asks it for its number (CEdit::ReadNumber), so a dialog's
-// save takes the typed number or refuses with the field's own words, never a number nobody typed.
+// save takes the typed number or refuses it, never a number nobody typed. A setting refuses in the class
+// library's words, which the pages and dialogs have always shown; a text kept as text in the field's.
 
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "foundation/TypedNumber.h"
 #include "platform/ui/CDataExchange.h"
@@ -18,9 +22,57 @@ inline FIELD_READING Read(CDataExchange* dx, int id) { return CEdit::ReadNumberI
 
 }  // namespace typednumber_detail
 
-// A number setting held in a number field: shown as the plain exchange shows it; on save an empty box
-// is refused with the class library's "Enter a number.", anything else the field refuses with the
-// field's refusal.
+// The class library's words for a setting of type T: an unsigned integer, a signed one, or a number.
+template <class T>
+constexpr const char* NoNumberMessage()
+{
+    if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>)
+        return "Enter a positive integer.";
+    else if constexpr (std::is_integral_v<T>)
+        return "Enter an integer.";
+    else
+        return "Enter a number.";
+}
+
+// The library's range message filled with the field's bounds ("Enter an integer between 2 and 4.").
+template <class T>
+std::string RangeMessage(const NUMBER_FIELD& field)
+{
+    auto bound = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15g", v);
+        return std::string(text);
+    };
+    return std::string(std::is_integral_v<T> ? "Enter an integer between " : "Enter a number between ") +
+           bound(field.minimum) + " and " + bound(field.maximum) + ".";
+}
+
+// What a setting of type T answers for the field's refusal: a text the library would not read as a T
+// (no number, a key that never showed, for an integer anything but digits, for an unsigned one a sign)
+// gets the library's message; a number beyond the range the field holds (a number the setting cannot
+// hold was once stored wrong) the library's range message; a number inside the range that the field
+// cannot carry as typed, for which the library has no words, the field's own refusal.
+template <class T>
+std::string SettingRefusal(const FIELD_READING& read, const NUMBER_FIELD* field, std::string_view text)
+{
+    if (!field)
+        return read.refusal;
+    const bool negative = text.find_first_not_of(" \t") != std::string_view::npos &&
+                          text[text.find_first_not_of(" \t")] == '-';
+    switch (read.why) {
+    case TYPED_REFUSAL::BeyondRange:
+        if (std::is_unsigned_v<T> && negative)
+            return NoNumberMessage<T>();
+        return RangeMessage<T>(*field);
+    case TYPED_REFUSAL::Decimals:
+        return std::is_integral_v<T> ? NoNumberMessage<T>() : read.refusal;
+    default:
+        return NoNumberMessage<T>();
+    }
+}
+
+// A number setting held in a number field: shown as the plain exchange shows it; on save the typed
+// number, or the class library's message as the page's type of setting gives it (see SettingRefusal).
 template <class T>
 void DDX_Number(CDataExchange* dx, int id, T& value)
 {
@@ -28,13 +80,16 @@ void DDX_Number(CDataExchange* dx, int id, T& value)
         DDX_Text(dx, id, value);
         return;
     }
-    if (!dx->PrepareEditCtrl(id))
+    CWnd* control = dx->PrepareEditCtrl(id);
+    if (!control)
         return;
     const FIELD_READING read = typednumber_detail::Read(dx, id);
     if (read.Empty())
-        dx->FailWith("Enter a number.");
-    if (read.Refused())
-        dx->FailWith(read.refusal);
+        dx->FailWith(NoNumberMessage<T>());
+    if (read.Refused()) {
+        const auto* edit = dynamic_cast<const CEdit*>(control);
+        dx->FailWith(SettingRefusal<T>(read, edit ? edit->NumberField() : nullptr, control->GetWindowText()));
+    }
     value = static_cast<T>(read.value);
 }
 

@@ -23,6 +23,8 @@ struct DECIMAL {
     int digits = 0;          // significant digits in the mantissa
     long exponent = 0;
     bool tooLong = false;    // more significant digits than any field carries
+    long integerDigits = 0;  // digits before the point, leading zeros left out
+    bool plainDigits = true; // digits alone: no "," and no "."
 };
 
 // No field carries more significant digits than this (15 integer digits and 4 decimals at most).
@@ -40,9 +42,6 @@ std::string_view TrimBlanks(std::string_view text)
         --b;
     return text.substr(a, b - a);
 }
-
-// Exponents beyond this give a number far outside any field's range or precision either way.
-constexpr long kExponentCap = 100000;
 
 // Collects significant digits; zeros after a digit wait until another digit shows they are not trailing.
 struct DIGITS {
@@ -84,36 +83,26 @@ bool ParseDecimal(std::string_view text, DECIMAL& out)
                 end - p > 3 && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && (end - p == 4 || !IsDigit(p[4]));
             if (integerDigits == 0 || !group)
                 return false;
+            d.plainDigits = false;
         } else {
             digits.Add(*p - '0');
             ++integerDigits;
+            if (d.integerDigits > 0 || *p != '0')
+                ++d.integerDigits;
         }
     }
     long fractionDigits = 0;
-    if (p < end && *p == '.')
+    if (p < end && *p == '.') {
+        d.plainDigits = false;
         for (++p; p < end && IsDigit(*p); ++p, ++fractionDigits)
             digits.Add(*p - '0');
+    }
     if (integerDigits == 0 && fractionDigits == 0)
         return false;
-    long exponent = 0;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool minus = false;
-        if (p < end && (*p == '+' || *p == '-'))
-            minus = *p++ == '-';
-        if (p == end || !IsDigit(*p))
-            return false;
-        for (; p < end && IsDigit(*p); ++p)
-            if (exponent < kExponentCap)
-                exponent = exponent * 10 + (*p - '0');
-        exponent = std::min(exponent, kExponentCap);
-        if (minus)
-            exponent = -exponent;
-    }
     if (p != end)
         return false;
     d.negative = negative && d.mantissa != 0;
-    d.exponent = d.mantissa == 0 ? 0 : digits.waitingZeros - fractionDigits + exponent;
+    d.exponent = d.mantissa == 0 ? 0 : digits.waitingZeros - fractionDigits;
     out = d;
     return true;
 }
@@ -283,6 +272,22 @@ struct CHECK {
     int typedDecimals = 0;     // the decimals of the typed number, trailing zeros left out
 };
 
+CHECK Refuse(TYPED_STATUS status, TYPED_REFUSAL why)
+{
+    CHECK check;
+    check.result.status = status;
+    check.result.refusal = why;
+    return check;
+}
+
+// The typed number's whole part lies beyond both bounds of the field (`integerDigits` digits, leading
+// zeros left out).
+bool WholePartBeyond(long integerDigits, const NUMBER_FIELD& field)
+{
+    const double largest = std::max(std::fabs(field.minimum), std::fabs(field.maximum));
+    return integerDigits > 0 && std::pow(10.0, static_cast<double>(integerDigits - 1)) > largest;
+}
+
 CHECK Check(std::string_view text, const NUMBER_FIELD& field)
 {
     CHECK check;
@@ -290,45 +295,52 @@ CHECK Check(std::string_view text, const NUMBER_FIELD& field)
         check.result.status = TYPED_STATUS::Empty;
         return check;
     }
-    const int decimals = field.record == NUMBER_RECORD::Int32 ? 0 : std::max(field.decimals, 0);
+    const bool whole = field.record == NUMBER_RECORD::Int32 || field.decimals <= 0;
+    const int decimals = whole ? 0 : field.decimals;
     std::string fractionText;
     bool exactFraction = true;
     if (text.find('/') != std::string_view::npos) {
-        if (!FractionToDecimal(text, decimals, fractionText, exactFraction)) {
-            check.result.status = TYPED_STATUS::NotANumber;
-            return check;
-        }
+        if (!FractionToDecimal(text, decimals, fractionText, exactFraction))
+            return Refuse(TYPED_STATUS::NotANumber, TYPED_REFUSAL::NoNumber);
+        // A whole-number field takes its digits alone: a fraction is no count of shares.
+        if (whole)
+            return Refuse(TYPED_STATUS::Refused, TYPED_REFUSAL::NotWhole);
         if (!exactFraction)
-            return check;
+            return Refuse(TYPED_STATUS::Refused, TYPED_REFUSAL::Decimals);
         text = fractionText;
     }
     DECIMAL d;
-    if (!ParseDecimal(text, d)) {
-        check.result.status = TYPED_STATUS::NotANumber;
-        return check;
-    }
+    if (!ParseDecimal(text, d))
+        return Refuse(TYPED_STATUS::NotANumber, TYPED_REFUSAL::NoNumber);
+    // Digits alone, as the class library reads an integer and the dummy trade reads its quantity: "1,000"
+    // and "100.00" are no whole number typed, whatever a price field makes of them.
+    if (whole && fractionText.empty() && !d.plainDigits)
+        return Refuse(TYPED_STATUS::Refused, TYPED_REFUSAL::NotWhole);
     // A price is held to its cents: a float field of cents counts at least a price's two decimals.
     const long priceDecimals = field.record == NUMBER_RECORD::Float && decimals >= 2 ? 2 : 0;
     const long typedDecimals = std::max({0L, -d.exponent, priceDecimals});
     if (d.tooLong || typedDecimals > decimals)
-        return check;
+        return Refuse(TYPED_STATUS::Refused,
+                      WholePartBeyond(d.integerDigits, field) ? TYPED_REFUSAL::BeyondRange : TYPED_REFUSAL::Decimals);
     // The number at the field's decimals as a whole number; no bound of any field needs more digits.
     const long wholeDigits = d.mantissa == 0 ? 0 : d.digits + d.exponent;
     if (wholeDigits + decimals > kMostDigits)
-        return check;
+        return Refuse(TYPED_STATUS::Refused, TYPED_REFUSAL::BeyondRange);
     const uint64_t scaled = d.mantissa * kPowersOfTen[d.exponent + decimals];
     const long double exact = static_cast<long double>(scaled) / kPowersOfTen[decimals];
     const long double value = d.negative ? -exact : exact;
     if (value < field.minimum || value > field.maximum)
-        return check;
+        return Refuse(TYPED_STATUS::Refused, TYPED_REFUSAL::BeyondRange);
     check.inRange = true;
     const double held = RecordValue(d.negative, scaled, decimals, field.record);
     check.nearest = held;
     // The record's value must read back as the typed number at the decimals the trader typed: above
     // 1,024 a float's nearest value to a cent price is off in the fourth decimal, yet it is that price.
     check.typedDecimals = static_cast<int>(typedDecimals);
-    if (!ReadsBackAs(held, d.negative, scaled / kPowersOfTen[decimals - typedDecimals], check.typedDecimals))
+    if (!ReadsBackAs(held, d.negative, scaled / kPowersOfTen[decimals - typedDecimals], check.typedDecimals)) {
+        check.result.refusal = TYPED_REFUSAL::Decimals;
         return check;
+    }
     check.result.status = TYPED_STATUS::Taken;
     check.result.value = held;
     return check;
@@ -399,12 +411,14 @@ FIELD_READING ReadNumberField(std::string_view text, bool keyDropped, const NUMB
 {
     FIELD_READING reading;
     if (keyDropped) {
+        reading.why = TYPED_REFUSAL::KeyDropped;
         reading.refusal = TypedNumberRefusal(field);
         return reading;
     }
     const TYPED_NUMBER typed = ReadTypedNumber(text, field);
     reading.status = typed.status;
     reading.value = typed.value;
+    reading.why = typed.refusal;
     if (reading.Refused())
         reading.refusal = TypedNumberRefusal(field, text);
     return reading;

@@ -8,15 +8,23 @@
 // whole, so that no field ever keeps or sends a number other than the one typed ("1e39" is no price).
 // The field names itself in the refusal, which states its range.
 //
-// Accepted: blanks around, one sign, digits with "," between groups of three integer digits, one
-// ".", an exponent ("1.5e2"); or a fraction as prices are typed ("3/4", "12 1/4"). Nothing else.
+// One text gets one answer in every field of a kind:
+// - A whole-number field (shares, counts, seconds, ports) takes blanks around, one sign and digits: the
+//   class library's integer reading and the dummy trade's quantity check take nothing else, so "1,000",
+//   "100.00" and "1/2" are refused there.
+// - A field with decimals (prices, amounts, percentages) takes blanks around, one sign, digits with ","
+//   between groups of three integer digits and one "."; or a fraction as prices are typed ("3/4",
+//   "12 1/4"). The program shows prices with separators ("1,234.5000", and a spin writes "1,234.51"),
+//   so a box must take back what it shows.
+// - No field takes an exponent ("1e3", "1.5e2"): no trader types a price or a size that way, and the
+//   dummy trade refuses it.
 //
 // "The decimals typed" are those of the number the text stands for, written out plainly, trailing zeros
 // left out: "1234.5600" and "1234.56" both have 2 (a box the program filled at 4 decimals reads as the
-// price it shows), "1.5e2" is 150 and has none, "1e-4" has 4, and a fraction has those of its exact
-// decimal ("12 1/4" is 12.25: 2). A price is held to its cents whatever was typed: a float field of
-// at least 2 decimals counts no fewer than 2, so "131072.1" and "131072.10" (the nearest float is
-// 131,072.09375, which is 131,072.09 at the cent) are refused, not taken as another cent.
+// price it shows), and a fraction has those of its exact decimal ("12 1/4" is 12.25: 2). A price is held
+// to its cents whatever was typed: a float field of at least 2 decimals counts no fewer than 2, so
+// "131072.1" and "131072.10" (the nearest float is 131,072.09375, which is 131,072.09 at the cent) are
+// refused, not taken as another cent.
 
 #include <string>
 #include <string_view>
@@ -48,16 +56,28 @@ NUMBER_FIELD MoneyField(std::string name);
 // A percentage: double, 2 decimals, 0 to 100.
 NUMBER_FIELD PercentField(std::string name);
 
+// Why a text was refused, for the dialogs that answer in the class library's words.
+enum class TYPED_REFUSAL {
+    None,
+    NoNumber,      // no plain number at all ("abc", "1e3", "12abc")
+    NotWhole,      // a number, but a whole-number field takes digits alone ("1,000", "12.5", "1/2")
+    BeyondRange,   // a number of the field's form outside its range ("-5" in a price, "99999999999")
+    Decimals,      // inside the range, but more decimals than kept or not carried as typed ("1234.5678")
+    KeyDropped,    // a key the trader typed never showed in the box
+};
+
 enum class TYPED_STATUS {
     Taken,    // `value` is the record's value, which reads back as the typed number
     Empty,        // nothing but blanks: the field decides what an empty box means
-    NotANumber,   // no plain number at all ("abc", "inf", "12abc")
-    Refused,      // a number outside the range, with too many decimals, or not carried exactly
+    NotANumber,   // no plain number at all ("abc", "inf", "12abc", "1e39")
+    Refused,      // a number outside the range, not of the field's form, with too many decimals, or not
+                  // carried exactly
 };
 
 struct TYPED_NUMBER {
     TYPED_STATUS status = TYPED_STATUS::Refused;
     double value = 0;   // the value as the record holds it (a float widened), when taken
+    TYPED_REFUSAL refusal = TYPED_REFUSAL::None;   // when refused
     bool Taken() const { return status == TYPED_STATUS::Taken; }
     bool Refused() const { return status == TYPED_STATUS::NotANumber || status == TYPED_STATUS::Refused; }
 };
@@ -79,6 +99,7 @@ struct FIELD_READING {
     TYPED_STATUS status = TYPED_STATUS::Refused;   // NotANumber and Refused are both refusals
     double value = 0;          // when taken: the record's value
     std::string refusal;       // when refused: the field's refusal, naming the field and its range
+    TYPED_REFUSAL why = TYPED_REFUSAL::None;   // when refused: what kind of refusal
     bool Taken() const { return status == TYPED_STATUS::Taken; }
     bool Empty() const { return status == TYPED_STATUS::Empty; }
     bool Refused() const { return !Taken() && !Empty(); }

@@ -4,7 +4,13 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
+
+#include "platform/ui/CEdit.h"
+#include "platform/ui/DesktopServices.h"
 
 QWidget* CSpinButtonCtrl::CreateWidget(QWidget* parent)
 {
@@ -111,8 +117,19 @@ void CSpinButtonCtrl::Step(int direction)
         lower = m_lower;
         upper = m_upper;
     }
-    // A buddy's text is the position when the user typed into it.
-    if (m_buddy && (GetStyle() & UDS_SETBUDDYINT)) {
+    // A buddy's text is the position when the user typed into it: a number field's reading (one that
+    // refuses its text is not stepped: the step would write a number nobody typed), another edit's
+    // leading digits.
+    const auto* field = dynamic_cast<const CEdit*>(m_buddy);
+    if (field && field->NumberField() && (GetStyle() & UDS_SETBUDDYINT)) {
+        const FIELD_READING reading = field->ReadNumber();
+        if (reading.Refused()) {
+            ::Beep(800, 200);
+            return;
+        }
+        if (reading.Taken())
+            pos = static_cast<int>(std::clamp(std::round(reading.value), -2147483648.0, 2147483647.0));
+    } else if (m_buddy && (GetStyle() & UDS_SETBUDDYINT)) {
         const std::string text = m_buddy->GetWindowText();
         char* end = nullptr;
         const long v = std::strtol(text.c_str(), &end, 10);

@@ -1,6 +1,6 @@
 #pragma once
 // Up-down control: two arrows that step a position within a range, optionally writing it into a
-// buddy edit (UDS_SETBUDDYINT). Each step asks the parent first (UDN_DELTAPOS, a nonzero reply
+// buddy edit (UDS_SETBUDDYINT; a buddy that is a number field is stepped from the number it reads). Each step asks the parent first (UDN_DELTAPOS, a nonzero reply
 // refuses), then tells it with WM_VSCROLL / WM_HSCROLL (SB_THUMBPOSITION, position). The range
 // defaults to 100..0 as on the original platform (the up arrow moves towards "upper").
 

@@ -3,12 +3,19 @@
 
 #include "controls/CColorButton.h"
 #include "controls/DrawHelpers.h"
+#include "foundation/TypedNumber.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 #include "settings/ColorScheme.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +110,84 @@ TEST(DrawHelpers, SpinSteps)
     EXPECT_EQ(SpinPriceText(0, "1,234.50", 0.01f, FALSE, 2), "1,234.51");
     EXPECT_EQ(SpinPriceText(1, "0.02", 0.05f, FALSE, 2), "0");
     EXPECT_EQ(SpinPriceText(1, "0.02", 0.05f, TRUE, 2), "-0.03");
+}
+
+// A spin steps a number field from the number the field reads, at no more decimals than it keeps; a
+// field that refuses its text beeps and is not stepped; an edit that is no number field steps from its
+// text as the C library reads it.
+TEST(DrawHelpers, SpinStepsANumberFieldFromItsReading)
+{
+    EnsureUiApplication();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, "Order Entry", WS_OVERLAPPED, RECT{0, 0, 200, 100}, nullptr, 0));
+    std::vector<std::string> sounds;
+    SetSoundListener([&](const std::string& sound) { sounds.push_back(sound); });
+    const auto edit = [&](CEdit& e, int id, const NUMBER_FIELD* field) {
+        EXPECT_TRUE(e.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 80, 20}, &host, static_cast<UINT>(id)));
+        if (field)
+            e.SetNumberField(*field);
+    };
+    const NUMBER_FIELD price = PriceField("Limit Price"), offset = SignedPriceField("Offset");
+    const NUMBER_FIELD percent = PercentField("Percent"), shares = SharesField("Size");
+    CEdit priceBox, offsetBox, percentBox, sharesBox, plainBox;
+    edit(priceBox, 1, &price);
+    edit(offsetBox, 2, &offset);
+    edit(percentBox, 3, &percent);
+    edit(sharesBox, 4, &shares);
+    edit(plainBox, 5, nullptr);
+    struct Step {
+        CEdit* box;
+        const char* text;
+        UINT code;   // 0 up, 1 down
+        float step;
+        BOOL negative;
+        int decimals;
+        const char* shows;
+    } prices[] = {
+        {&priceBox, "12 1/4", 0, 0.01f, FALSE, 4, "12.2600"},     // 12.25 up, not 12 (the C library's reading)
+        {&priceBox, "12 1/4", 1, 0.01f, FALSE, 4, "12.2400"},
+        {&priceBox, "3/4", 0, 0.1f, FALSE, 2, "0.85"},
+        {&priceBox, "1,234.50", 0, 0.01f, FALSE, 4, "1,234.5100"},  // as the spin itself writes it
+        {&priceBox, "", 0, 0.05f, FALSE, 4, "0.0500"},              // an empty box steps from 0
+        {&priceBox, "0.02", 1, 0.05f, FALSE, 4, "0"},
+        {&offsetBox, "-1 1/2", 1, 0.25f, TRUE, 4, "-1.7500"},
+        {&percentBox, "12.5", 0, 0.01f, FALSE, 4, "12.51"},         // a percentage keeps 2 decimals
+        {&plainBox, "12 1/4", 0, 0.01f, FALSE, 4, "12.0100"},       // no number field: the text's leading number
+    };
+    for (const Step& c : prices) {
+        c.box->SetWindowText(c.text);
+        SpinPriceEdit(c.code, c.box, c.step, c.negative, c.decimals);
+        EXPECT_EQ(c.box->GetWindowText(), c.shows) << c.text << " code " << c.code;
+    }
+    EXPECT_TRUE(sounds.empty());
+    const struct {
+        CEdit* box;
+        const char* text;
+        UINT code;
+        const char* shows;
+    } sizes[] = {
+        {&sharesBox, " 300 ", 0, "400"}, {&sharesBox, "", 0, "100"}, {&sharesBox, "50", 1, "0"},
+        {&plainBox, "1e3", 0, "101"},    // no number field: the leading digits
+    };
+    for (const auto& c : sizes) {
+        c.box->SetWindowText(c.text);
+        SpinIntEdit(c.code, c.box, 100, 0, 100000, FALSE);
+        EXPECT_EQ(c.box->GetWindowText(), c.shows) << c.text;
+    }
+    // Texts the field refuses: "1,000" and "1e3" are no share count, "1e3" and "1234.5678" no price.
+    for (const auto& [box, text] : std::vector<std::pair<CEdit*, const char*>>{
+             {&sharesBox, "1,000"}, {&sharesBox, "1e3"}, {&priceBox, "1e3"}, {&priceBox, "1234.5678"}}) {
+        box->SetWindowText(text);
+        sounds.clear();
+        if (box == &sharesBox)
+            SpinIntEdit(0, box, 100, 0, 100000, FALSE);
+        else
+            SpinPriceEdit(0, box, 0.01f, FALSE, 4);
+        EXPECT_EQ(box->GetWindowText(), text) << "stepped a text the field refuses";
+        EXPECT_EQ(sounds, std::vector<std::string>{"beep 800 200"}) << text;
+    }
+    SetSoundListener(nullptr);
+    host.DestroyWindow();
 }
 
 TEST(ColorButton, FrameRaisedOrSunken)

@@ -1,4 +1,4 @@
-// Numbers no record can carry as typed, typed with real keys: into the order ticket's Limit Price and
+// Numbers no record can carry as typed (and "1e3", which no field takes), typed with real keys: into the order ticket's Limit Price and
 // Size, a price alert's levels, a trailing stop's difference, the Level 2 click sheet's price and the
 // single order line's shares and price, each followed by the window's send or add. Every one is refused
 // in a box on screen; the server receives no order and no list gains a row. A key a filter or a command
@@ -20,8 +20,9 @@ namespace {
 
 // What the trader types. A run of nines far past every range stands for the longest texts (ten
 // thousand of them are in the window tests: typed by real keys they outlast a scenario's time).
+// "1e3" is a thousand to the C library, and no number to any field: no field takes an exponent.
 const std::vector<std::string> kTexts = {"-5", "abc", "inf", "nan", "1e39", std::string(40, '9'), "99999999999",
-                                         "0.0000001"};
+                                         "0.0000001", "1e3"};
 
 class TypedNumbersDesktopTest : public DesktopFixture {
 protected:

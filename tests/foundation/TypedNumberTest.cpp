@@ -70,10 +70,13 @@ std::vector<Case> Cases()
         {"price", price, "0.0001", true, 0.0001f},     // the smallest above zero
         {"price", price, "0", true, 0},
         {"price", price, "433.53", true, 433.53f},
-        {"price", price, " 1,234.50 ", true, 1234.5f},
-        {"price", price, "1.5e2", true, 150},
-        {"price", price, "1e-4", true, 0.0001f},
+        {"price", price, " 1,234.50 ", true, 1234.5f},  // as the program shows prices
+        // No field takes an exponent: "1e3" is no price or size a trader types.
+        {"price", price, "1.5e2", false, 0},
+        {"price", price, "1e3", false, 0},
+        {"price", price, "1e-4", false, 0},
         {"price", price, "1e-5", false, 0},
+        {"price", price, "1,000", true, 1000},
         {"price", price, "-0", true, 0},
         {"price", price, "12 1/4", true, 12.25f},
         {"price", price, "3/4", true, 0.75f},
@@ -82,6 +85,7 @@ std::vector<Case> Cases()
         {"price", price, "-1 1/2", false, 0},     // below the range
         {"offset", offset, "-1 1/2", true, -1.5f},
         {"shares", shares, "1/2", false, 0},
+        {"shares", shares, "4/2", false, 0},     // a whole number, but no count of shares is typed so
         // Offsets may be negative.
         {"offset", offset, "-5", true, -5},
         {"offset", offset, "-16777216", true, -16777216},
@@ -92,14 +96,18 @@ std::vector<Case> Cases()
         {"shares", shares, "99999999999", false, 0},
         {"shares", shares, "100000001", false, 0},
         {"shares", shares, "100000000", true, 100000000},
-        {"shares", shares, "100,000,000", true, 100000000},
+        // A whole-number field takes digits alone, as the library's integer reading does.
+        {"shares", shares, "100,000,000", false, 0},
+        {"shares", shares, "1,000", false, 0},
+        {"shares", shares, "1e3", false, 0},
+        {"shares", shares, " +100 ", true, 100},
         {"shares", shares, "1", true, 1},
         {"shares", shares, "0", true, 0},
         {"shares", shares, "1.5", false, 0},
         {"shares", shares, "2147483647", false, 0},
         {"shares", shares, "2147483648", false, 0},
         {"shares", shares, "-2147483648", false, 0},
-        {"shares", shares, "100.00", true, 100},
+        {"shares", shares, "100.00", false, 0},
         // Money: a double, cents.
         {"money", money, "-5", true, -5},
         {"money", money, "99999999999", true, 99999999999.0},
@@ -108,6 +116,8 @@ std::vector<Case> Cases()
         {"money", money, "-1000000000000", true, -1e12},
         {"money", money, "0.01", true, 0.01},
         {"money", money, "0.001", false, 0},
+        {"money", money, "-1,000.25", true, -1000.25},
+        {"money", money, "1e3", false, 0},
         // Percentages.
         {"percent", percent, "-5", false, 0},
         {"percent", percent, "100", true, 100},
@@ -144,10 +154,40 @@ TEST(TypedNumber, BlankAndNoNumberAreToldApartForTheFieldsThatHaveTheirOwnWords)
     } rows[] = {
         {"", TYPED_STATUS::Empty},          {"  ", TYPED_STATUS::Empty},       {"\t", TYPED_STATUS::Empty},
         {"abc", TYPED_STATUS::NotANumber},  {"inf", TYPED_STATUS::NotANumber}, {"nan", TYPED_STATUS::NotANumber},
-        {"12abc", TYPED_STATUS::NotANumber}, {"-5", TYPED_STATUS::Refused},    {"1e39", TYPED_STATUS::Refused},
+        {"12abc", TYPED_STATUS::NotANumber}, {"-5", TYPED_STATUS::Refused},    {"1e39", TYPED_STATUS::NotANumber},
+        {"1e3", TYPED_STATUS::NotANumber},
     };
     for (const auto& r : rows)
         EXPECT_EQ(ReadTypedNumber(r.text, PriceField("Limit Price")).status, r.status) << '"' << r.text << '"';
+}
+
+// What kind of refusal: the settings pages answer a text that is no number of the field's form in the
+// class library's words, a number beyond the range in its range words.
+TEST(TypedNumber, EachRefusalSaysWhatKindItIs)
+{
+    const NUMBER_FIELD price = PriceField("Limit Price");
+    const NUMBER_FIELD shares = SharesField("Size");
+    const struct {
+        const NUMBER_FIELD* field;
+        const char* text;
+        TYPED_REFUSAL why;
+    } rows[] = {
+        {&price, "abc", TYPED_REFUSAL::NoNumber},          {&price, "1e3", TYPED_REFUSAL::NoNumber},
+        {&price, "1/0", TYPED_REFUSAL::NoNumber},          {&price, "-5", TYPED_REFUSAL::BeyondRange},
+        {&price, "99999999999", TYPED_REFUSAL::BeyondRange}, {&price, kTenThousandNines.c_str(), TYPED_REFUSAL::BeyondRange},
+        {&price, "16777217", TYPED_REFUSAL::BeyondRange},  {&price, "0.0000001", TYPED_REFUSAL::Decimals},
+        {&price, "1234.5678", TYPED_REFUSAL::Decimals},    {&price, "1/3", TYPED_REFUSAL::Decimals},
+        {&price, "12.5", TYPED_REFUSAL::None},             {&shares, "1,000", TYPED_REFUSAL::NotWhole},
+        {&shares, "12.5", TYPED_REFUSAL::NotWhole},        {&shares, "1/2", TYPED_REFUSAL::NotWhole},
+        {&shares, "1e3", TYPED_REFUSAL::NoNumber},         {&shares, "-5", TYPED_REFUSAL::BeyondRange},
+        {&shares, "100000001", TYPED_REFUSAL::BeyondRange}, {&shares, "300 400", TYPED_REFUSAL::NoNumber},
+    };
+    for (const auto& r : rows) {
+        const std::string shown = std::string(r.text).substr(0, 20);
+        EXPECT_EQ(ReadTypedNumber(r.text, *r.field).refusal, r.why) << r.field->name << " \"" << shown << '"';
+        EXPECT_EQ(ReadNumberField(r.text, false, *r.field).why, r.why) << r.field->name << " \"" << shown << '"';
+    }
+    EXPECT_EQ(ReadNumberField("12", true, price).why, TYPED_REFUSAL::KeyDropped);
 }
 
 TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)

@@ -43,6 +43,9 @@
 #include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -165,6 +168,133 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryTemplateAnswersWhatWasTyped)
     });
     EXPECT_GT(typed, 20) << "the templates' number fields were typed into";
     EXPECT_TRUE(faults.empty()) << faults.size() << " answers:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+// The first of the texts that the field takes as typed (its filters leave it whole and its range holds
+// it): a price typed as a fraction and with separators first, where the C library reads another number.
+// The number at the field's decimals, to compare a step's way back with what was typed.
+std::string ShownAt(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+bool TypeTakenStart(CWnd& window, CEdit& edit, const QPointer<QWidget>& alive, double& start, std::string& typed)
+{
+    const NUMBER_FIELD field = *edit.NumberField();
+    const bool whole = field.record == NUMBER_RECORD::Int32 || field.decimals <= 0;
+    const std::vector<std::string> texts = whole ? std::vector<std::string>{"300", "3"}
+                                                 : std::vector<std::string>{"12 1/4", "1,234.25", "12.25", "1/4",
+                                                                            "0.25"};
+    for (const std::string& text : texts) {
+        if (!alive || !numberfields::EnterEmptied(window, edit))
+            return false;
+        // Key by key, stopping when a key closed the box (a blank may be its window's command).
+        for (char c : text) {
+            if (!alive || !numberfields::Alive(window))
+                return false;
+            if (const KeyStroke k = KeyStrokeOfChar(c); k.virtualKey != 0)
+                edit.DeliverKeyStroke(k);
+            UiThread::Pump();
+        }
+        if (!alive || !numberfields::Alive(window))
+            return false;
+        const FIELD_READING read = edit.ReadNumber();
+        if (read.Taken()) {
+            start = read.value;
+            typed = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Presses every spin of the surface up and then down (and down, then up) over each number field typed
+// with a number it takes: a spin that steps the field steps it from the number it reads, so it writes a
+// number the field takes, in the arrow's direction, and for a price the press back brings the field to
+// the number typed. One line per fault.
+std::vector<std::string> WrongSteps(const std::string& where, CWnd& window, CWnd& surface, int& stepped)
+{
+    std::vector<std::string> faults;
+    std::vector<CWnd*> spins;
+    numberfields::CollectSpins(surface, spins);
+    // A key or a press may close the surface (a box whose window takes the blank as a command): the
+    // walk stops at the first control gone.
+    const QPointer<QWidget> surfaceAlive = surface.GetWidget();
+    for (CEdit* edit : NumberFields(surface)) {
+        const QPointer<QWidget> alive = edit->GetWidget();
+        const std::string before = edit->GetWindowText();
+        const int decimals = edit->NumberField()->record == NUMBER_RECORD::Int32 ? 0 : edit->NumberField()->decimals;
+        for (CWnd* spin : spins) {
+            double start = 0;
+            std::string typed;
+            if (!surfaceAlive || !TypeTakenStart(window, *edit, alive, start, typed))
+                break;
+            for (bool upFirst : {true, false}) {
+                if (!upFirst && !TypeTakenStart(window, *edit, alive, start, typed))
+                    break;
+                const std::string shown = edit->GetWindowText();
+                numberfields::PressArrow(*spin, upFirst);
+                if (!numberfields::Alive(window) || !alive || !surfaceAlive)
+                    return faults;
+                if (edit->GetWindowText() == shown)
+                    break;   // not this field's spin
+                ++stepped;
+                const std::string name = where + " | " + numberfields::EditName(*edit) + " \"" +
+                                         edit->NumberField()->name + "\" | typed \"" + typed + "\", spin " +
+                                         std::to_string(spin->GetDlgCtrlID()) + (upFirst ? " up" : " down");
+                const FIELD_READING once = edit->ReadNumber();
+                if (!once.Taken()) {
+                    faults.push_back(name + ": shows \"" + edit->GetWindowText() + "\", which the field refuses");
+                    continue;
+                }
+                if (upFirst ? once.value < start : once.value > start)
+                    faults.push_back(name + ": shows \"" + edit->GetWindowText() + "\", the other way from " + typed);
+                // A size steps by hundreds and thousands and stops at the window's bounds: only its
+                // direction is judged. A price steps by cents, well inside its range from 12.25.
+                if (decimals == 0)
+                    continue;
+                numberfields::PressArrow(*spin, !upFirst);
+                if (!numberfields::Alive(window) || !alive || !surfaceAlive)
+                    return faults;
+                const FIELD_READING back = edit->ReadNumber();
+                if (!back.Taken() || ShownAt(back.value, decimals) != ShownAt(start, decimals))
+                    faults.push_back(name + " and back: shows \"" + edit->GetWindowText() + "\", not " +
+                                     ShownAt(start, decimals));
+            }
+        }
+        if (!alive || !surfaceAlive)
+            return faults;
+        edit->SetWindowText(before);
+        UiThread::Pump();
+    }
+    return faults;
+}
+
+}  // namespace
+
+// Every spin of every window, box and settings page pressed over every number field typed with a number
+// it takes: the field steps from the number it reads ("12 1/4" is 12.25, not the 12 the C library reads
+// in it), and stepping back returns to it.
+TEST_F(EveryNumberFieldTypingTest, EverySpinStepsItsFieldFromTheNumberItReads)
+{
+    std::vector<std::string> faults;
+    int stepped = 0;
+    auto visit = [&](everywindow::SURFACE& s) {
+        const std::vector<std::string> found = WrongSteps(s.name, *s.window, *s.wnd, stepped);
+        faults.insert(faults.end(), found.begin(), found.end());
+    };
+    everywindow::ForEachDescribedKind(*m_client, visit);
+    everywindow::ForEachBox(*m_client, visit);
+    everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet& sheet, everywindow::SURFACE& s) {
+        const std::vector<std::string> found = WrongSteps(s.name, sheet, *s.wnd, stepped);
+        faults.insert(faults.end(), found.begin(), found.end());
+    });
+    EXPECT_GT(stepped, 10) << "the walk found the spins of the number fields";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " steps:\n" << everywindow::Lines(faults);
 }
 
 namespace {

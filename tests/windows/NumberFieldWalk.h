@@ -9,12 +9,15 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,7 +30,8 @@ namespace numberfields {
 // The wild texts every number field is typed; the last is pasted, as a trader pastes a sentence.
 inline const std::vector<std::string>& WildTexts()
 {
-    static const std::vector<std::string> texts = {"1e39", "-5", "inf", "abc", "0.0000001", "99999999999", "1,000"};
+    static const std::vector<std::string> texts = {"1e39", "-5", "inf", "abc", "0.0000001", "99999999999", "1,000",
+                                                   "1e3"};
     return texts;
 }
 inline const std::string& PastedSentence()
@@ -129,6 +133,46 @@ inline void ClickOn(CWnd& control)
         QApplication::sendEvent(widget, &event);
     }
     UiThread::Pump();
+}
+
+// A press and release of the mouse at `at` in the widget, as the display delivers them.
+inline void ClickAt(QWidget* widget, QPoint at)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+    UiThread::Pump();
+}
+
+// The spins of the surface: up-down controls and the scroll bars windows use as spins, visible and enabled.
+inline void CollectSpins(CWnd& wnd, std::vector<CWnd*>& spins)
+{
+    for (CWnd* child : wnd.Children()) {
+        if ((dynamic_cast<CSpinButtonCtrl*>(child) || dynamic_cast<CScrollBar*>(child)) && child->IsWindowVisible() &&
+            child->IsWindowEnabled() && child->GetWidget())
+            spins.push_back(child);
+        CollectSpins(*child, spins);
+    }
+}
+
+// A click on a spin's up (or down) arrow: an up-down control's arrow button, or a scroll bar's end arrow
+// (top or left is the line up, as the windows read SB_LINEUP).
+inline void PressArrow(CWnd& spin, bool up)
+{
+    QWidget* widget = spin.GetWidget();
+    if (dynamic_cast<CSpinButtonCtrl*>(&spin)) {
+        for (QToolButton* b : widget->findChildren<QToolButton*>())
+            if (b->objectName() == (up ? "up" : "down"))
+                ClickAt(b, b->rect().center());
+        return;
+    }
+    const bool vertical = dynamic_cast<CScrollBar*>(&spin)->IsVertical();
+    const QRect r = widget->rect();
+    const QPoint at = vertical ? QPoint(r.center().x(), up ? r.top() + 2 : r.bottom() - 2)
+                               : QPoint(up ? r.left() + 2 : r.right() - 2, r.center().y());
+    ClickAt(widget, at);
 }
 
 // Another control of the edit's panel a click may go to without a command: an edit or a combo box.

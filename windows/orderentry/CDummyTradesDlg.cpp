@@ -226,6 +226,7 @@ bool CDummyTradesDlg::Send()
     const int sideSel = sides ? sides->GetCurSel() : -1;
     in.side = sideSel >= 0 ? static_cast<int>(sides->GetItemData(sideSel)) : 0;
     in.sideText = SelectedText(sides);
+    in.quantityText = GetDlgItemText(static_cast<int>(kQuantity));
     in.quantity = CEdit::ReadNumberIn(*this, static_cast<int>(kQuantity));
     in.price = CEdit::ReadNumberIn(*this, static_cast<int>(kPrice));
     in.priceShown = GetDlgItemText(static_cast<int>(kPrice));

@@ -7,6 +7,7 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CRichEditCtrl.h"
 #include "platform/ui/CScrollBar.h"
+#include "foundation/TypedNumber.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CEdit.h"
@@ -321,6 +322,26 @@ TEST_F(ControlsTest, SpinStepsWithinItsRangeAndAsksFirst)
     buddy.SetWindowText("1");  // typed by the user: the next step starts there
     spin.Step(-1);
     EXPECT_EQ(spin.GetPos(), 0);
+}
+
+// A buddy that is a number field is stepped from the number it reads: a text it refuses ("1,000" is no
+// count of shares, though the C library reads 1 in it) is not stepped.
+TEST_F(ControlsTest, SpinStepsANumberFieldBuddyFromItsReading)
+{
+    CEdit buddy;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(buddy.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 60, 20}, &host, 53));
+    buddy.SetNumberField(SharesField("Count"));
+    ASSERT_TRUE(spin.CreateEx(0, "", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, RECT{0, 0, 16, 20},
+                              &host, 54));
+    spin.SetRange32(0, 5000);
+    buddy.SetWindowText(" 300 ");
+    spin.Step(+1);
+    EXPECT_EQ(buddy.GetWindowText(), "301");
+    buddy.SetWindowText("1,000");
+    spin.Step(+1);
+    EXPECT_EQ(buddy.GetWindowText(), "1,000") << "stepped a text the field refuses";
+    EXPECT_EQ(spin.GetPos(), 301);
 }
 
 TEST_F(ControlsTest, SpinProposesChangesInTheDirectionOfItsRange)

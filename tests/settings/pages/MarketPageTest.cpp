@@ -122,7 +122,7 @@ TEST_F(MarketPage, SwitchingTheEcnStoresTheShownEntryAtOnce)
         page.SetDlgItemText(1118, "0.5");
     });
     EXPECT_EQ(answers.Messages(),
-              std::vector<std::string>{"Group Size must be a number from 0 to 16,777,216 with at most 4 decimals."});
+              std::vector<std::string>{"Enter a number."});
     EXPECT_FLOAT_EQ(m.clickEntryGroupSize, 0.5f);
     EXPECT_EQ(m.encDisplayType, 1);
 }

@@ -203,18 +203,96 @@ TEST_F(SettingsSheet, ColourMapIsRebuiltFromItsSchemeUnlessCustom)
     }
 }
 
-TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
+// Each number setting of the sheet, as its page exchanges it: an unsigned integer, a signed one, or a
+// float; and the range its field holds.
+enum class SETTING_TYPE { Unsigned, Signed, Float };
+struct SETTING_FIELD {
+    SETTINGS_PAGE place;
+    int id;
+    SETTING_TYPE type;
+    const char* low;
+    const char* high;
+};
+
+std::vector<SETTING_FIELD> EveryNumberSetting()
+{
+    std::vector<SETTING_FIELD> fields;
+    const auto add = [&](SETTINGS_PAGE place, std::initializer_list<int> ids, SETTING_TYPE type, const char* low,
+                         const char* high) {
+        for (int id : ids)
+            fields.push_back({place, id, type, low, high});
+    };
+    const char *kPrice = "16777216", *kShares = "100000000", *kSeconds = "2147483647";
+    add(SETTINGS_PAGE::Connections, {1015, 1014, 1020, 1016, 1017, 1021, 1018, 1019, 1022}, SETTING_TYPE::Unsigned,
+        "0", "65535");
+    add(SETTINGS_PAGE::Defaults, {1562, 1571, 1411, 1413, 1566, 1563, 1412}, SETTING_TYPE::Unsigned, "0", kShares);
+    add(SETTINGS_PAGE::Defaults, {1564, 1565, 1575, 1578}, SETTING_TYPE::Float, "0", kPrice);
+    add(SETTINGS_PAGE::Market, {1113, 1119, 1118}, SETTING_TYPE::Float, "0", kPrice);
+    add(SETTINGS_PAGE::Market, {1114}, SETTING_TYPE::Signed, "2", "4");
+    add(SETTINGS_PAGE::Trading, {1775, 1566, 1563}, SETTING_TYPE::Float, "0", kPrice);
+    add(SETTINGS_PAGE::Trading, {1596, 2026}, SETTING_TYPE::Signed, "0", kSeconds);
+    add(SETTINGS_PAGE::Sweep, {1364, 1359, 1361, 1366, 1363, 1365, 1360, 1362, 1367}, SETTING_TYPE::Unsigned, "0",
+        kShares);
+    add(SETTINGS_PAGE::Sweep, {1199, 1200, 1566, 1563}, SETTING_TYPE::Float, "0", kPrice);
+    add(SETTINGS_PAGE::Sweep, {2016}, SETTING_TYPE::Signed, "0", kSeconds);
+    return fields;
+}
+
+// Leaving the page with the text in the field: the page stays, and the one message shown.
+std::vector<std::string> LeavingWith(FakeHost& host, SETTINGS_PAGE place, int id, const std::string& text)
+{
+    PagesAnswerer local;
+    RunSheet(host, local, IDCANCEL, [&](CSettingsSheet& sheet) {
+        CPropertyPage* page = sheet.PageAt(place);
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        page->SetDlgItemText(id, text);
+        const int shown = sheet.GetActiveIndex();
+        EXPECT_FALSE(sheet.SetActivePage(shown == 0 ? 1 : 0)) << id << " " << text;
+        EXPECT_EQ(sheet.GetActiveIndex(), shown);
+    });
+    return local.Messages();
+}
+
+// A setting whose text does not parse gets the class library's message for its type ("Enter a positive
+// integer." for sizes and ports, "Enter an integer." for expiration times and the precision, "Enter a
+// number." for prices, amounts, slippages and pay-through), a number beyond the range its field holds the
+// library's range message with that range, as the precision has always answered outside 2 to 4.
+TEST_F(SettingsSheet, EveryNumberSettingRefusesInTheClassLibrarysWords)
+{
+    for (const SETTING_FIELD& f : EveryNumberSetting()) {
+        const bool integer = f.type != SETTING_TYPE::Float;
+        const std::string quoted = f.type == SETTING_TYPE::Unsigned ? "Enter a positive integer."
+                                   : f.type == SETTING_TYPE::Signed ? "Enter an integer."
+                                                                    : "Enter a number.";
+        const std::string range = std::string(integer ? "Enter an integer between " : "Enter a number between ") +
+                                  f.low + " and " + f.high + ".";
+        std::vector<std::pair<std::string, std::string>> cases = {
+            {"abc", quoted}, {"", quoted}, {"1e3", quoted}, {"12abc", quoted}, {"99999999999", range},
+            {std::string(10000, '9'), range},
+        };
+        if (integer) {
+            // No integer: a decimal point or a thousands separator, as the library reads an integer.
+            cases.push_back({"1.5", quoted});
+            cases.push_back({"1,000", quoted});
+            // Below the range: a signed setting names it, an unsigned one asks for a positive integer.
+            cases.push_back({"-3", f.type == SETTING_TYPE::Unsigned ? quoted : range});
+        } else {
+            cases.push_back({"-5", range});
+        }
+        for (const auto& [text, message] : cases)
+            EXPECT_EQ(LeavingWith(host, f.place, f.id, text), std::vector<std::string>{message})
+                << f.id << " '" << text.substr(0, 20) << "'";
+    }
+}
+
+// Where the library has no words (a price the field cannot carry as typed, the commission kept as its
+// text) the field answers in its own, naming itself and its range.
+TEST_F(SettingsSheet, ANumberTheFieldCannotCarryIsRefusedInTheFieldsOwnWords)
 {
     const std::string kTenThousandNines(10000, '9');
-    // Every number field refuses in its own words, naming itself and its range; only an empty box
-    // gets the class library's words.
     const auto price = [](const std::string& name) {
         return name + " must be a number from 0 to 16,777,216 with at most 4 decimals.";
     };
-    const auto whole = [](const std::string& name, const std::string& from, const std::string& to) {
-        return name + " must be a whole number from " + from + " to " + to + ".";
-    };
-    const std::string kSeconds = "2,147,483,647", kShares = "100,000,000", kPort = "65,535";
     struct Case {
         SETTINGS_PAGE place;
         int id;
@@ -222,46 +300,32 @@ TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
         std::string message;
     };
     const Case cases[] = {
-        {SETTINGS_PAGE::Connections, 1015, "80a", whole("Primary Order Port", "0", kPort)},
-        {SETTINGS_PAGE::Connections, 1019, "-1", whole("Alternate 2 Data Port", "0", kPort)},
-        {SETTINGS_PAGE::Connections, 1021, "70000", whole("Alternate 1 Chart Port", "0", kPort)},
-        {SETTINGS_PAGE::Trading, 1596, "five", whole("Expiration Time", "0", kSeconds)},
-        {SETTINGS_PAGE::Trading, 2026, "1.5", whole("Preference Expiration Time", "0", kSeconds)},
-        {SETTINGS_PAGE::Trading, 1563, "abc", price("Pay thru Big")},
-        {SETTINGS_PAGE::Trading, 1775, "", "Enter a number."},
-        {SETTINGS_PAGE::Market, 1114, "5", whole("Precision", "2", "4")},
-        {SETTINGS_PAGE::Market, 1114, "x", whole("Precision", "2", "4")},
-        {SETTINGS_PAGE::Market, 1119, "1..2", price("Level Group Basis")},
-        {SETTINGS_PAGE::Market, 1118, "big", price("Group Size")},
-        {SETTINGS_PAGE::Sweep, 1364, "-3", whole("NYSE INET Size", "0", kShares)},
-        {SETTINGS_PAGE::Sweep, 1199, "x", price("NYSE Slippage")},
-        {SETTINGS_PAGE::Sweep, 2016, "1e39", whole("DAY Orders Expiration Time", "0", kSeconds)},
-        {SETTINGS_PAGE::Defaults, 1562, "1.5", whole("Lot Size", "0", kShares)},
-        {SETTINGS_PAGE::Defaults, 1565, ".", price("Price Scroll Big")},
-        {SETTINGS_PAGE::Trading, 1566, "99999999999", price("Pay thru Small")},
         {SETTINGS_PAGE::Trading, 1563, "0.0000001", price("Pay thru Big")},
+        {SETTINGS_PAGE::Market, 1119, "1234.5678",
+         "Level Group Basis must be a number from 0 to 16,777,216 with at most 4 decimals; it cannot carry "
+         "1234.5678 (the nearest it carries is 1,234.5677)."},
         {SETTINGS_PAGE::Trading, 1567, "abc", price("Commission")},
         {SETTINGS_PAGE::Trading, 1567, kTenThousandNines, price("Commission")},
-        {SETTINGS_PAGE::Defaults, 1565, "1e39", price("Price Scroll Big")},
-        {SETTINGS_PAGE::Sweep, 1199, "-5", price("NYSE Slippage")},
     };
-    for (const Case& k : cases) {
-        PagesAnswerer local;
-        RunSheet(host, local, IDCANCEL, [&](CSettingsSheet& sheet) {
-            CPropertyPage* page = sheet.PageAt(k.place);
-            ASSERT_TRUE(sheet.SetActivePage(page));
-            page->SetDlgItemText(k.id, k.text);
-            const int shown = sheet.GetActiveIndex();
-            EXPECT_FALSE(sheet.SetActivePage(shown == 0 ? 1 : 0)) << k.id << " " << k.text;
-            EXPECT_EQ(sheet.GetActiveIndex(), shown);
-        });
-        EXPECT_EQ(local.Messages(), std::vector<std::string>{k.message}) << k.id << " '" << k.text << "'";
-    }
+    for (const Case& k : cases)
+        EXPECT_EQ(LeavingWith(host, k.place, k.id, k.text), std::vector<std::string>{k.message})
+            << k.id << " '" << k.text.substr(0, 20) << "'";
 }
 
 }  // namespace
 
 namespace {
+
+// A setting's refusal: the class library's words (see EveryNumberSettingRefusesInTheClassLibrarysWords for
+// which), or the field's own where the library has none.
+bool IsRefusal(const std::string& message, const std::string& field)
+{
+    for (const char* start : {"Enter a positive integer.", "Enter an integer.", "Enter a number.",
+                              "Enter an integer between ", "Enter a number between "})
+        if (message.rfind(start, 0) == 0)
+            return true;
+    return message.rfind(field + " must be ", 0) == 0;
+}
 
 // Every number field of the sheet's own pages, typed as a trader types: a wild text typed key by key (a
 // sentence pasted), the field left and entered again, then OK. The sheet stays open with the field's
@@ -299,20 +363,18 @@ TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNev
                         return;
                     }
                     // A digits-only box takes no pasted sentence: it stays empty, and an empty box is no number.
-                    const bool empty = edit->GetWindowText().empty() && !edit->IsTypingRefused();
-                    const std::string expected = empty ? "Enter a number." : name + " must be ";
                     const std::size_t asked = local.Messages().size();
                     sheet.PressButton(PSBTN_OK);
                     const std::vector<std::string> messages = local.Messages();
                     ASSERT_EQ(messages.size(), asked + 1) << name << " '" << text << "'";
-                    EXPECT_EQ(messages.back().rfind(expected, 0), 0u) << name << " '" << text << "': " << messages.back();
+                    EXPECT_TRUE(IsRefusal(messages.back(), name)) << name << " '" << text << "': " << messages.back();
                     EXPECT_EQ(ProfileText(host.settings), before) << name << " '" << text << "'";
                 }
             });
             if (!result.accepted) {
                 ASSERT_FALSE(local.Messages().empty()) << name;
                 if (leftToSheet) {
-                    EXPECT_EQ(local.Messages().back().rfind(name + " must be ", 0), 0u) << local.Messages().back();
+                    EXPECT_TRUE(IsRefusal(local.Messages().back(), name)) << local.Messages().back();
                 }
                 EXPECT_EQ(ProfileText(host.settings), before) << name << " '" << last << "'";
                 continue;
@@ -332,8 +394,9 @@ TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNev
 }
 
 // The whole-second fields take digits only, and the commission keeps to a decimal number: a key their
-// filter keeps out leaves the box showing what nobody typed. OK refuses it with the field's words, and
-// again on a second OK; nothing is stored. Typed again whole, the commission is taken.
+// filter keeps out leaves the box showing what nobody typed. OK refuses it (the seconds in the class
+// library's words, the commission, kept as text, in the field's), and again on a second OK; nothing is
+// stored. Typed again whole, the commission is taken.
 TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped)
 {
     host.settings.layout.trading.huntTimeout = 30;
@@ -364,7 +427,10 @@ TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped
         EXPECT_FALSE(result.accepted) << k.name << " '" << k.text << "'";
         const std::vector<std::string> messages = local.Messages();
         ASSERT_EQ(messages.size(), 3u) << k.name << " '" << k.text << "'";
-        EXPECT_EQ(messages[0].rfind(std::string(k.name) + " must be ", 0), 0u) << messages[0];
+        if (k.id == 1567)
+            EXPECT_EQ(messages[0].rfind(std::string(k.name) + " must be ", 0), 0u) << messages[0];
+        else
+            EXPECT_EQ(messages[0], "Enter an integer.") << k.name << " '" << k.text << "'";
         EXPECT_EQ(host.settings.layout.trading.huntTimeout, 30u) << k.text;
         EXPECT_EQ(host.settings.layout.trading.preferenceOrderTimeout, 20u) << k.text;
         EXPECT_EQ(host.settings.layout.trading.commission, "0.005") << k.text;

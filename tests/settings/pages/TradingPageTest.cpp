@@ -113,7 +113,7 @@ TEST_F(TradingPage, PayThruDestinationSwitchStoresShownAmountsAtOnce)
         page.SetDlgItemText(1566, "0.06");
     });
     EXPECT_EQ(answers.Messages(),
-              std::vector<std::string>{"Pay thru Small must be a number from 0 to 16,777,216 with at most 4 decimals."});
+              std::vector<std::string>{"Enter a number."});
     EXPECT_FLOAT_EQ(t.smallPaythruArca, 0.06f);
     EXPECT_FLOAT_EQ(t.smallPaythruSdot, 0.03f);
 

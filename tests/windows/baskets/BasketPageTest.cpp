@@ -144,8 +144,8 @@ TEST_F(BasketPage, SpinsStepThePriceAdjustmentBelowZero)
 
 // Spread Limit, "+/-" and Default Size typed as a trader types, each wild text key by key (a sentence
 // pasted), the field left and entered again, then OK: the field's refusal is on screen, the sheet stays
-// open and "Basket Settings" keep what they held (never 99999999999 as 1e+11). "1,000" where the box
-// shows it is a thousand, and the price adjustment may be -5.
+// open and "Basket Settings" keep what they held (never 99999999999 as 1e+11). "1,000" where a price box
+// shows it is a thousand (a size takes digits alone), and the price adjustment may be -5.
 TEST_F(BasketPage, WildTextsAreRefusedOnScreenAndNeverStored)
 {
     b.checkSpread = 1;
@@ -178,8 +178,13 @@ TEST_F(BasketPage, WildTextsAreRefusedOnScreenAndNeverStored)
                 const std::size_t asked = local.Messages().size();
                 sheet.PressButton(PSBTN_OK);
                 ASSERT_EQ(local.Messages().size(), asked + 1);
-                EXPECT_EQ(local.Messages().back().rfind(empty ? "Enter a number." : name + " must be ", 0), 0u)
-                    << local.Messages().back();
+                // The class library's words for the setting's type (a range message for a number beyond
+                // the field's range), or the field's own for a number it cannot carry as typed.
+                const std::string said = local.Messages().back();
+                if (empty)
+                    EXPECT_TRUE(said == "Enter a number." || said == "Enter an integer.") << said;
+                else
+                    EXPECT_TRUE(said.rfind("Enter a", 0) == 0 || said.rfind(name + " must be ", 0) == 0) << said;
                 EXPECT_EQ(ProfileText(host.settings), before);
             }
         });

@@ -49,5 +49,41 @@ TEST_F(DummyTradesEndToEndTest, ADummyTradeReachesTheDeskAsAClientMadeDoneExecut
     EXPECT_TRUE(Gone(w)) << "Send closes the window";
 }
 
+// The quantity's own checks stand in their order: no word, more than one, a character that is no digit
+// (an exponent and a thousands separator are such characters); only then is the number the field's to
+// refuse (beyond any order). Each refusal shows in its box and nothing reaches the desk.
+TEST_F(DummyTradesEndToEndTest, TheQuantityChecksStandInTheirOrder)
+{
+    CDummyTradesDlg* w = OpenDummyTrades();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* quantity;
+        const char* message;
+    } cases[] = {
+        {"", "You must provide a quantity."},
+        {"   ", "You must provide a quantity."},
+        {"300 400", "Quantity must be a single integer."},
+        {"300 4e", "Quantity must be a single integer."},
+        {"1e3", "Quantity cannot contain non-numeric characters."},
+        {"1,000", "Quantity cannot contain non-numeric characters."},
+        {"12.5", "Quantity cannot contain non-numeric characters."},
+        {"-5", "Quantity cannot contain non-numeric characters."},
+        {"999999999", "Quantity must be a whole number from 0 to 100,000,000."},
+    };
+    for (const auto& c : cases) {
+        FillTrade(*w, "ibm", "BUY", c.quantity, "10.25");
+        const size_t asked = AskedTexts().size();
+        Click(*w, DummyTradeIds::kSendRepeat);
+        const std::vector<std::string> texts = AskedTexts();
+        ASSERT_EQ(texts.size(), asked + 1) << '"' << c.quantity << '"';
+        EXPECT_EQ(texts.back(), c.message) << '"' << c.quantity << '"';
+    }
+    EXPECT_TRUE(SentExecutions().empty());
+    FillTrade(*w, "ibm", "BUY", "1000", "10.25");
+    Click(*w, DummyTradeIds::kSendRepeat);
+    ASSERT_TRUE(WaitFor([&] { return SentExecutions().size() == 1; }));
+    EXPECT_EQ(SentExecutions()[0].quantity, 1000);
+}
+
 }  // namespace
 }  // namespace orderentrytest

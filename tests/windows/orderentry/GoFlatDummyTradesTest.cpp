@@ -266,14 +266,15 @@ TEST_F(GoFlatDummyTrades, SendHandsTheSessionTheRecordAndClosesTheWindow)
 }
 
 // Every wild text typed key by key into Quantity or Price, then Send and Send and repeat: nothing is
-// recorded and a box says why. "1,000" is the rule's thousand and goes out as such.
+// recorded and a box says why. "1,000" is no quantity (a character that is no digit) and a price of a
+// thousand, which goes out as such.
 TEST_F(GoFlatDummyTrades, TypedNumbersTheTradeCannotTakeRecordNothing)
 {
     CDummyTradesDlg* w = OpenDummyTrades();
     ASSERT_NE(w, nullptr);
     for (UINT field : {DummyTradeIds::kQuantity, DummyTradeIds::kPrice}) {
         for (const std::string& text : WildTexts()) {
-            if (text == "1,000")
+            if (text == "1,000" && field == DummyTradeIds::kPrice)
                 continue;
             for (UINT command : {DummyTradeIds::kSendRepeat, DummyTradeIds::kSend}) {
                 SCOPED_TRACE(std::to_string(field) + " \"" + text + "\" " + std::to_string(command));
@@ -291,9 +292,16 @@ TEST_F(GoFlatDummyTrades, TypedNumbersTheTradeCannotTakeRecordNothing)
     Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kQuantity)), "1,000");
     Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kPrice)), "10.25");
     Click(*w, DummyTradeIds::kSendRepeat);
+    EXPECT_TRUE(SentExecutions().empty());
+    ASSERT_FALSE(m_answers.Asked().empty());
+    EXPECT_EQ(m_answers.Asked().back().text, "Quantity cannot contain non-numeric characters.");
+    FillTrade(*w, "ibm", "BUY", "", "");
+    Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kQuantity)), "300");
+    Type(w->GetDlgItem(static_cast<int>(DummyTradeIds::kPrice)), "1,000");
+    Click(*w, DummyTradeIds::kSendRepeat);
     ASSERT_EQ(SentExecutions().size(), 1u);
-    EXPECT_EQ(SentExecutions()[0].quantity, 1000);
-    EXPECT_FLOAT_EQ(SentExecutions()[0].price, 10.25f);
+    EXPECT_EQ(SentExecutions()[0].quantity, 300);
+    EXPECT_FLOAT_EQ(SentExecutions()[0].price, 1000.0f);
 }
 
 }  // namespace

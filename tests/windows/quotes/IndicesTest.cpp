@@ -204,9 +204,10 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     d->SetDlgItemText(1615, "");
     d->OnApply();
     ASSERT_EQ(answers.Asked().size(), 3u);
-    EXPECT_EQ(answers.Asked()[2].text, "Enter a number.");
+    EXPECT_EQ(answers.Asked()[2].text, "Enter an integer.");
     ASSERT_EQ(w->SelectDialog(), d);
-    // Typed key by key, a text the digits-only box cuts short ("1e39" shows 139) is refused whole.
+    // Typed key by key, a text the digits-only box cuts short ("1e39" shows 139) is refused whole, in the
+    // class library's words.
     for (const std::string text : {"1e39", "-5", "1,000", "0.0000001"}) {
         auto* box = dynamic_cast<CEdit*>(d->GetDlgItem(1615));
         ASSERT_NE(box, nullptr);
@@ -217,7 +218,7 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
                                                 : c == '.' ? VK_OEM_PERIOD : UINT(c)));
         d->OnApply();
         ASSERT_EQ(w->SelectDialog(), d) << text;
-        EXPECT_EQ(answers.Asked().back().text, "Indices/Row must be a whole number from 0 to 2,147,483,647.") << text;
+        EXPECT_EQ(answers.Asked().back().text, "Enter an integer.") << text;
     }
     EXPECT_EQ(w->GetFieldsPerRow(), 2);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$SPX"}));

@@ -55,11 +55,26 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
     if (FieldText(e.waveId) == kNoWaveId && makeTag)
         SetFieldTrimmed(e.waveId, makeTag(in.side));
 
-    // A share count the field takes. Words are no quantity; a number the field cannot take (a sign,
-    // decimals, beyond any order, a key that never showed) is refused in the field's words.
-    if (in.quantity.Empty())
+    // The window's own checks of the quantity's first 18 characters, in their order: no word, more than
+    // one, a character that is no digit ("1e3", "1,000", "-5"). Then the number must be one the field
+    // takes (beyond any order, a key that never showed): refused in the field's words.
+    const std::string quantityText = in.quantityText.substr(0, kFieldChars);
+    size_t words = 0;
+    bool nonDigit = false;
+    for (size_t i = 0; i < quantityText.size();) {
+        if (quantityText[i] == ' ' || quantityText[i] == '\t') {
+            ++i;
+            continue;
+        }
+        ++words;
+        for (; i < quantityText.size() && quantityText[i] != ' ' && quantityText[i] != '\t'; ++i)
+            nonDigit = nonDigit || !std::isdigit(static_cast<unsigned char>(quantityText[i]));
+    }
+    if (words == 0 && !in.quantity.Refused())
         return Refuse("You must provide a quantity.");
-    if (in.quantity.status == TYPED_STATUS::NotANumber)
+    if (words > 1)
+        return Refuse("Quantity must be a single integer.");
+    if (nonDigit)
         return Refuse("Quantity cannot contain non-numeric characters.");
     const ORDER_BOX_NUMBER quantity = ReadOrderBox(in.quantity, false);
     if (quantity.Refused())

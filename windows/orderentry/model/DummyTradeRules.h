@@ -35,6 +35,7 @@ struct DUMMY_TRADE_INPUT {
     std::string ticker;
     int side = 0;                 // 1 buy, 2 sell, 3 short, 4 cover; 0 none selected
     std::string sideText;         // the side combo's text
+    std::string quantityText;     // the Quantity box as it reads, for the window's own checks
     FIELD_READING quantity;       // what the Quantity and Price fields answered
     FIELD_READING price;
     std::string priceShown;       // the Price box as it reads, for the confirmation question only
