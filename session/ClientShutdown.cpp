@@ -24,7 +24,8 @@ void Client::EraseAllTradingData()
         blinkActive = false;
         adminMessages.clear();
     }
-    if (!reloginPending.load()) {
+    const bool executionsKept = reloginPending.load() != 0;
+    if (!executionsKept) {
         {
             CSingleLock lock(executionsLock);
             executionsById.clear();
@@ -57,7 +58,7 @@ void Client::EraseAllTradingData()
         phantomCounts.clear();
     }
     {
-        WindowTradingDataErased erased;
+        WindowTradingDataErased erased{executionsKept};
         CSingleLock lock(objectLock);
         CWindowEvents::DeliverToEach(openWindows, erased);
     }

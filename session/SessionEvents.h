@@ -66,11 +66,15 @@ struct PhantomPositionsStored {
     bool load;
 };
 
-// The session's trading data was erased (disconnect, shutdown). In this order: each live open window
-// gets WindowTradingDataErased under the object lock (rows it holds go), then WindowPositionsErased
-// without it (position columns are written again, asking the session), then TradingDataErased
-// session-wide once the account record went.
-struct WindowTradingDataErased {};
+// The session's trading data was erased (disconnect, shutdown, a link to another trader). In this
+// order: each live open window gets WindowTradingDataErased under the object lock (rows it holds go:
+// every window that shows the trader's orders, executions, positions or account), then
+// WindowPositionsErased without it (position columns are written again, asking the session), then
+// TradingDataErased session-wide once the account record went. `executionsKept`: a disconnect while a
+// relogin is pending keeps the executions, and the executions window its rows.
+struct WindowTradingDataErased {
+    bool executionsKept = false;
+};
 // After a relogin the session drops the day's orders and positions, which the server sends again: a
 // window that shows them empties its rows. Delivered to each live open window under the object lock, on
 // the interface thread; WindowPositionsErased follows as after an erase.

@@ -310,6 +310,7 @@ void CLoopbackDemoMarket::InstallPeople()
         m_traders.push_back(t);
     }
     m_risk.SetTraders(m_traders);
+    InstallTraderDays();
 }
 
 std::string CLoopbackDemoMarket::HeldSymbol(size_t trader)
@@ -485,23 +486,7 @@ void CLoopbackDemoMarket::InstallDesks()
             news(s, connection, message);
     });
     m_risk.Install(server);
-    // Linking the logged-in trader himself brings his account as the order desk keeps it.
-    CLoopbackServer::Handler link = server.HandlerOf(M_LINK_TRADER);
-    server.On(M_LINK_TRADER, [this, link](CLoopbackServer& s, int connection, const CMessage& message) {
-        if (message.size >= static_cast<int32_t>(sizeof(CMsgLinkTrader))) {
-            const auto& request = static_cast<const CMsgLinkTrader&>(message);
-            const int32_t self = m_traderId.load();
-            if (self != 0 && request.traderId == self) {
-                if (request.start == 1) {
-                    const CMsgAccount account = m_orders.Account(self);
-                    s.SendTo(connection, &account, sizeof(account));
-                }
-                return;
-            }
-        }
-        if (link)
-            link(s, connection, message);
-    });
+    InstallTraderLinks(server);
     m_tape.Install(server);
     // Outermost: every quote subscription is noted before the desks see it.
     server.AnswerSubscriptions([this](CLoopbackServer& s, int connection, const CMsgSubscribe& request) {

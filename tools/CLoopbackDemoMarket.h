@@ -101,6 +101,16 @@ public:
     // exposure is their value at its last price.
     static std::string HeldSymbol(size_t trader);
 
+    // What a link of a risk trader that the supervisor views (Link Trader, kind 1) brings after his risk
+    // figures: the trader's day as the order server keeps it, his orders (filled and working), their
+    // executions and his positions, each carrying his id (CLoopbackDemoMarketTraders.cpp).
+    struct TRADER_DAY {
+        std::vector<CMsgOrder> orders;
+        std::vector<CMsgExecution> executions;
+        std::vector<CMsgPosition> positions;
+    };
+    TRADER_DAY TraderDay(int32_t traderId) const;
+
     CLoopbackOrderDesk& OrderDesk() { return m_orders; }
     CLoopbackNewsDesk& NewsDesk() { return m_news; }
 
@@ -121,6 +131,14 @@ private:
     void InstallSymbols();
     void InstallInstruments();
     void InstallPeople();
+    // Each risk trader's day: his open shares bought in his held symbol, and as many orders working
+    // under the market as the risk desk says he has open.
+    void InstallTraderDays();
+    // A link of a trader the supervisor views (kind 1), and the request for the viewed trader's
+    // executions (207, kind 6), answered as the order server does: with that trader's day, or only his
+    // executions. The logged-in trader's own day is the order desk's.
+    void InstallTraderLinks(CLoopbackServer& server);
+    CLoopbackServer::Bytes TraderDayFrames(int32_t traderId, bool executionsOnly) const;
     // Subscriptions of every symbol are noted per connection (Level 1 and Level 2 flags); the demo
     // symbols are answered here, the others go on to the desks.
     bool OnSubscription(CLoopbackServer& server, int connection, const CMsgSubscribe& request);
@@ -169,6 +187,7 @@ private:
     std::map<std::string, INDEX> m_indexValues;
     std::vector<CLoopbackCommodityDesk::QUOTE> m_futures;
     std::vector<CLoopbackRiskDesk::TRADER> m_traders;
+    std::map<int32_t, TRADER_DAY> m_days;                        // risk trader id -> his day
     std::vector<std::string> m_basketUniverse;
     std::map<int, std::string> m_newsWatchers;                   // connection -> symbol ("" general news)
     std::vector<CLoopbackNewsDesk::Headline> m_headlines;        // every headline, the first ones out at once

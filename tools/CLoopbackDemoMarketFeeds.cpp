@@ -409,6 +409,7 @@ void CLoopbackDemoMarket::SendRisk()
     if (linked.empty())
         return;
     CLoopbackServer::Bytes frames;
+    std::vector<CLoopbackRiskDesk::TRADER> moved;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (size_t i = 0; i < m_traders.size(); ++i) {
@@ -427,7 +428,11 @@ void CLoopbackDemoMarket::SendRisk()
             const CLoopbackServer::Bytes frame = CLoopbackServer::Frame(CLoopbackRiskDesk::Report(t));
             frames.insert(frames.end(), frame.begin(), frame.end());
         }
+        moved = m_traders;
     }
+    // A later link (a monitor started again while the server runs on) is answered with the figures as
+    // they stand now, as the server keeps them, not as they stood at its start.
+    m_risk.SetTraders(moved);
     if (!frames.empty())
         m_server->SendToKind(CONNECTION_ORDER, frames);
 }

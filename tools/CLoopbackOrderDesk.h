@@ -73,6 +73,8 @@ public:
     // The day's orders (as they stand), its executions after the given id and the open positions, as the
     // desk answers a request for the trader's data (207, kinds 1 and 2).
     CLoopbackServer::Bytes DayRecords(int32_t afterExecution);
+    // Every execution of the day, oldest first, as the desk answers a request for them (207, kind 6).
+    CLoopbackServer::Bytes DayExecutions() const;
 
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;

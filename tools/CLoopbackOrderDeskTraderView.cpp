@@ -26,3 +26,12 @@ void CLoopbackOrderDesk::ReplayExecutions()
     }
     m_server->SendToOrNewest(connection, CONNECTION_ORDER, out.data(), out.size());
 }
+
+CLoopbackServer::Bytes CLoopbackOrderDesk::DayExecutions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CLoopbackServer::Bytes out;
+    for (const CLoopbackServer::Bytes& frame : m_dayExecutions)
+        out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+}

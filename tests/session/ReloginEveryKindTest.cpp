@@ -2,13 +2,15 @@
 // a window sent when it opened (feeds, sorter and scanner requests, chart histories, risk links, option
 // series, news) goes again, and the orders, executions and positions every window shows are the server's
 // day as it reports it after the relogin, each once, not what the session held before (a server that
-// restarted has another day). Order History keeps each order's entry time, and the Risk Monitor lists
-// its traders in the order of its sort arrow after every relogin.
+// restarted has another day); so are the working orders every window marks (Positions, the trader view,
+// the Level 2 book). Order History keeps each order's entry time, and the Risk Monitor lists its traders
+// in the order of its sort arrow after every relogin.
 
 #include "LoopbackSession.h"
 #include "RealWindowMakers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -30,7 +32,11 @@
 #include "windows/blotters/CTraderViewExecutions.h"
 #include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/CTraderViewSheet.h"
+#include "windows/blotters/CPositionList.h"
+#include "windows/blotters/CTraderViewOrders.h"
 #include "windows/indexarb/CIndexArbDlg.h"
+#include "windows/level2/CLevel2Dlg.h"
+#include "windows/level2/CLevel2List.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 #include "windows/risk/model/RiskTexts.h"
 
@@ -152,6 +158,22 @@ protected:
         std::map<std::string, std::vector<std::string>> rows;
         const auto add = [&](const char* where, std::string row) { rows[where].push_back(std::move(row)); };
         rows["Positions"] = PositionRows();
+        if (auto* w = dynamic_cast<CPositionsDlg*>(m_client->FindDialog(WT_POSITIONS)); w && w->GetList()) {
+            CSingleLock hold(w->Lock());
+            for (const POSITION_ROW_VIEW& v : w->GetList()->Rows().Snapshot())
+                if (v.kind == M_ORDER)
+                    add("Positions orders", "order");
+        }
+        // The Level 2 book marks the trader's working orders with rows of its own, by price in cents.
+        if (auto* w = dynamic_cast<CLevel2Dlg*>(m_client->FindDialog(WT_LEVEL2)))
+            for (CLevel2List* list : {w->GetBidList(), w->GetAskList()}) {
+                if (!list)
+                    continue;
+                std::lock_guard hold(list->m_Items.Lock());
+                for (int i = 0; i < list->GetItemCount(); ++i)
+                    if (const LEVEL2_ROW* r = list->PeekRow(i); r && r->IsOwnOrder())
+                        add("Level 2 orders", std::to_string(std::lround(r->ownOrder->price * 100.0f)));
+            }
         if (auto* w = dynamic_cast<CExecutionsDlg*>(m_client->FindDialog(WT_EXECUTIONS)); w && w->GetList())
             for (const CMsgExecution& e : w->GetList()->CopyRows())
                 add("Executions", std::string(e.Symbol()) + " " + std::to_string(e.quantity));
@@ -176,6 +198,8 @@ protected:
             pageRows("Trader View All", all, [&](int r) {
                 return all->GetRowSymbol(r) + " " + all->Grid().GetItemText(r, all->ColumnOf(kAllPrice));
             });
+            pageRows("Trader View Orders", view->GetSheet()->GetOrdersPage(),
+                     [&](int r) { return view->GetSheet()->GetOrdersPage()->GetRowSymbol(r); });
             CTraderViewPositions* positions = view->GetSheet()->GetPositionsPage();
             pageRows("Trader View Positions", positions, [&](int r) { return positions->GetRowSymbol(r); });
         }
@@ -297,6 +321,8 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
         layout.push_back(w);
     }
     m_client->GetSettings()->layout.windows = layout;
+    // The book shows the trader's working orders.
+    m_client->GetSettings()->layout.market.showOpenOrders = 1;
     const auto start = Mark();
     ASSERT_TRUE(ConnectAndLogIn());
     for (int kind : BuiltKinds()) {
@@ -309,8 +335,8 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
     // The trader view's pages take records once the sheet has shown them.
     if (auto* view = dynamic_cast<CTraderView*>(m_client->FindDialog(WT_TRADER_VIEW)); view && view->GetSheet()) {
         CTraderViewSheet* sheet = view->GetSheet();
-        for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{sheet->GetExecutionsPage(), sheet->GetAllPage(),
-                                                                         sheet->GetPositionsPage()})
+        for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{sheet->GetOrdersPage(), sheet->GetExecutionsPage(),
+                                                                         sheet->GetAllPage(), sheet->GetPositionsPage()})
             sheet->SetActivePage(page);
     }
 
@@ -332,6 +358,10 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
         {"Trader View All", {"MSFT 1,000.00", "MSFT 1.00"}},
         {"Trader View Positions", {"MSFT"}},
         {"Index Arbitrage", {"MSFT"}},
+        // Every window that marks the working order.
+        {"Positions orders", {"order"}},
+        {"Trader View Orders", {"MSFT"}},
+        {"Level 2 orders", {"100"}},
     };
     std::string shown = DayRowsBecome(oneFill);
     EXPECT_TRUE(shown.empty()) << "before any relogin:" << shown;

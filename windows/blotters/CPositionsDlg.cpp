@@ -201,6 +201,21 @@ void CPositionsDlg::EmptyServerRows()
     m_pList->Redraw();
 }
 
+void CPositionsDlg::EmptyTradingData()
+{
+    EmptyServerRows();
+    {
+        CSingleLock hold(m_lock);
+        m_account.reset();
+        m_accountChanged = false;
+    }
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        m_values[i]->m_crBack = kAccountBoxBack;
+        m_values[i]->SetText(std::string());
+        m_values[i]->Redraw();
+    }
+}
+
 void CPositionsDlg::ClearSelection()
 {
     if (!m_pList)

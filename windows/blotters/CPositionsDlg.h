@@ -50,6 +50,9 @@ public:
     void CancelSelectedOrder();
     // Every row goes: after a relogin the server sends the day's orders and positions again.
     void EmptyServerRows();
+    // The session's trading data went (a link to another trader, a disconnect): the rows and the
+    // account's totals go with it; the next account record fills the totals again.
+    void EmptyTradingData();
 
     CCriticalSection& Lock() { return m_lock; }
     CPositionList* GetList() const { return m_pList.get(); }

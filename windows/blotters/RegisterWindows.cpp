@@ -44,6 +44,9 @@ void RegisterWindows_blotters()
     // After a relogin the server sends the day's orders and positions again: the rows start afresh.
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CPositionsDlg>(
         WT_POSITIONS, [](CPositionsDlg& positions, WindowServerRecordsErased&) { positions.EmptyServerRows(); });
+    // Erased data is erased here too (a link shows another trader's day): rows and totals go.
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, CPositionsDlg>(
+        WT_POSITIONS, [](CPositionsDlg& positions, WindowTradingDataErased&) { positions.EmptyTradingData(); });
     // The positions window shows the trader's orders and a cancel of every order as they go.
     CWindowEvents::Subscribe<OrderSending>(WT_POSITIONS, [](ISessionWindows& windows, OrderSending& e) {
         if (CBaseDlg* positions = windows.FindDialog(WT_POSITIONS)) {
@@ -60,6 +63,11 @@ void RegisterWindows_blotters()
     });
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CExecutionsDlg>(
         WT_EXECUTIONS, [](CExecutionsDlg& executions, WindowServerRecordsErased&) { executions.EmptyServerRows(); });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, CExecutionsDlg>(
+        WT_EXECUTIONS, [](CExecutionsDlg& executions, WindowTradingDataErased& e) {
+            if (!e.executionsKept)
+                executions.EmptyServerRows();
+        });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
     RegisterWindowKind(kOrdersDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
@@ -67,11 +75,15 @@ void RegisterWindows_blotters()
     });
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrdersDlg>(
         WT_ORDERS, [](COrdersDlg& orders, WindowServerRecordsErased&) { orders.EmptyServerRows(); });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, COrdersDlg>(
+        WT_ORDERS, [](COrdersDlg& orders, WindowTradingDataErased&) { orders.EmptyServerRows(); });
     RegisterWindowKind(kOrderHistoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderHistoryDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrderHistoryDlg>(
         WT_ORDER_HISTORY, [](COrderHistoryDlg& history, WindowServerRecordsErased&) { history.EmptyServerRows(); });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, COrderHistoryDlg>(
+        WT_ORDER_HISTORY, [](COrderHistoryDlg& history, WindowTradingDataErased&) { history.EmptyServerRows(); });
     RegisterWindowKind(kPnLBarDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPnLBarDlg(facets, settings);
     });

@@ -100,6 +100,9 @@ public:
     std::vector<std::string> GetRecentSymbols(int n);
     // Re-pairs the position-line markers of the two book lists (any thread).
     void UpdatePositionLine();
+    // The trader's day went (a server restart, a link to another trader): the book's own order rows go;
+    // the new day's orders come as the server reports them (the session's object lock held).
+    void DropOwnOrders();
     bool ShowsPositionLine() const override { return m_bShowPositionLine.load(); }
     // The symbol the window shows (any thread).
     std::string GetLevel2Symbol() const;

@@ -325,6 +325,14 @@ void CLevel2Dlg::ShowImbalanceDetail(const CMsgImbalanceDetailRec& record)
         }
 }
 
+void CLevel2Dlg::DropOwnOrders()
+{
+    CSingleLock lock(m_csData);
+    for (CLevel2List* list : {m_pBidList.get(), m_pAskList.get()})
+        if (list)
+            list->RemoveOwnOrderRows();
+}
+
 void CLevel2Dlg::OnOwnOrder(const CMsgOrder& order)
 {
     if (!SameSymbol(order.Symbol(), m_strSymbol))

@@ -288,6 +288,14 @@ void CLevel2List::RemoveOwnOrderRow(int32_t orderId)
         DeleteItem(index, TRUE, TRUE);
 }
 
+void CLevel2List::RemoveOwnOrderRows()
+{
+    std::lock_guard hold(m_Items.Lock());
+    for (int i = GetItemCount() - 1; i >= 0; --i)
+        if (LEVEL2_ROW* r = RowAt(i); r && r->IsOwnOrder())
+            DeleteItem(i, TRUE, TRUE);
+}
+
 void CLevel2List::AddOwnOrderRow(const CMsgOrder* order, const std::string& symbol)
 {
     const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;

@@ -53,6 +53,7 @@ public:
     void RemoveBookRows();
     void AddOwnOrderRow(const CMsgOrder* order, const std::string& symbol);
     void RemoveOwnOrderRow(int32_t orderId);
+    void RemoveOwnOrderRows();
     int FindOwnOrderRow(int32_t orderId);
     void MarkAllRowsDirty();
     // The owner's level-pass request, carried out by the next repaint.

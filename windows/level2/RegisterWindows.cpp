@@ -44,6 +44,14 @@ void RegisterWindows_level2()
         level2.SubscribeSymbol(level2.GetLevel2Symbol());
         e.ownSymbols = true;
     });
+    // The book marks only the orders of the day shown: a server restart or a link to another trader
+    // takes the old day's away.
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowServerRecordsErased&) {
+        level2.DropOwnOrders();
+    });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowTradingDataErased&) {
+        level2.DropOwnOrders();
+    });
     CWindowEvents::SubscribeWindow<WindowPositionChanged, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowPositionChanged& e) {
         if (level2.ShowsPositionLine() && strcasecmp(level2.GetLevel2Symbol().c_str(), e.symbol.c_str()) == 0)
             level2.UpdatePositionLine();

@@ -138,9 +138,11 @@ void CRiskMonitorDlg::OnLinkAccount()
     if (!login.empty())
         SessionWindows()->SetLinkedTraderName(EqualsNoCase(login, SessionSettings()->GetUserName()) ? std::string()
                                               : login);
-    SendLinkTrader(id, 1);
+    // The day shown goes before the link that brings the other one is sent: an answer that came
+    // between the link and the erase would be erased with the old day.
     SessionConnection()->SetTraderId(id);
     SessionRecords()->EraseAllTradingData();
+    SendLinkTrader(id, 1);
     SessionConnection()->SetTraderAccounts(account + "~");
     SessionWindows()->UpdateLinkedCaptions();
 }
@@ -155,9 +157,9 @@ void CRiskMonitorDlg::OnUnlinkAccount()
         return;
     SendLinkTrader(viewed, 0);
     SessionWindows()->SetLinkedTraderName(std::string());
-    SendLinkTrader(own, 1);
     SessionConnection()->SetTraderId(own);
     SessionRecords()->EraseAllTradingData();
+    SendLinkTrader(own, 1);
     SessionConnection()->SetTraderAccounts(SessionConnection()->GetAccountListText());
     SessionWindows()->UpdateLinkedCaptions();
     OnRequestTraderExecutions();

@@ -227,7 +227,7 @@ TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
         double value;
     } texts[] = {
         {"1234.5", {true, true, false, true}, 1234.5},
-        {"1,000", {true, true, true, true}, 1000},
+        {"1,000", {true, true, false, true}, 1000},   // a count takes digits alone
         {"99999999999", {false, true, false, false}, 99999999999.0},
         {"1e39", {false, false, false, false}, 0},
         {"inf", {false, false, false, false}, 0},

@@ -1,0 +1,109 @@
+// Link Account and Unlink Account on the demo market, by the risk monitor's context menu on a real X
+// display: after the link the Executions window holds the linked trader's fills as the server sent
+// them, each once, and the caption names him; after the unlink his fills are gone and the caption
+// names nobody. The Executions window is read as a trader reads it out: Ctrl+C copies its rows.
+
+#include "tests/desktop/DesktopFixture.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackDemoMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class LinkUnlinkDesktopTest : public DesktopFixture {
+protected:
+    // The link records the order connection received from the monitor's commands (kind 1).
+    std::vector<CMsgLinkTrader> Links()
+    {
+        return Received<CMsgLinkTrader>(CONNECTION_ORDER, M_LINK_TRADER,
+                                        [](const CMsgLinkTrader& m) { return m.kind == 1; });
+    }
+    // The n-th command offered on the context menu of the trader grid's first row.
+    void RowCommand(const DesktopWindow& monitor, int n)
+    {
+        m_run.ClickIn(monitor, 60, kFirstRowY);
+        const size_t before = m_run.Windows("", true).size();
+        m_run.RightClick(monitor.x + 60, monitor.y + kFirstRowY);
+        std::string keys;
+        for (int i = 0; i < n; ++i)
+            keys += (i ? " " : "") + std::string("Down");
+        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
+        m_run.Keys(keys + " Return");
+    }
+    // The Executions window's rows as Ctrl+C copies them (a header line first).
+    std::string CopiedExecutions(const DesktopWindow& executions)
+    {
+        m_run.ClickIn(executions, executions.width / 2, executions.height / 2);
+        m_run.Keys("ctrl+c");
+        return m_run.ClipboardText();
+    }
+    static size_t Count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    static constexpr int kFirstRowY = 28;
+};
+
+}  // namespace
+
+TEST_F(LinkUnlinkDesktopTest, TheExecutionsWindowShowsTheLinkedTradersFillsThenNoneOfThem)
+{
+    // Rectangles are stored as bottom, left, right, top: the risk monitor above the Executions window.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=1035",
+                           "[Window settings\\Window 01]Window rectangle=360,40,640,60",
+                           "[Window settings\\Window 02]Window ID=130",
+                           "[Window settings\\Window 02]Window rectangle=620,40,640,400"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow monitor, executions;
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", monitor)) << "the layout opened no risk monitor";
+    ASSERT_TRUE(m_run.WaitWindow("Executions", executions)) << "the layout opened no Executions window";
+    // The first row is Ann Baker's (rows in Trader ID order): her day is one fill and a working order.
+    const CLoopbackDemoMarket::TRADER_DAY day = m_run.Demo()->TraderDay(101);
+    ASSERT_EQ(day.executions.size(), 1u);
+    const std::string reference(FieldText(day.executions.front().reference));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.WaitSettled(500, 3000);
+        return Received<CMsgLinkTrader>(CONNECTION_ORDER, M_LINK_TRADER).size() >= 5;
+    }, 30000)) << "the monitor did not link its traders";
+    EXPECT_EQ(Count(CopiedExecutions(executions), reference), 0u) << "the own day holds no fill of Ann's";
+
+    // Link Account: the first command of the row's menu.
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 2; })) << "Link Account sent nothing";
+    EXPECT_EQ(Links()[1].traderId, 101);
+    DesktopWindow linked;
+    EXPECT_TRUE(m_run.WaitWindow("Risk Monitor linked as atrader", linked)) << "the caption shows no link";
+    std::string copied;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        copied = CopiedExecutions(executions);
+        return Count(copied, reference) != 0;
+    }, 20000)) << "the Executions window shows none of Ann's fills:\n" << copied;
+    EXPECT_EQ(Count(copied, reference), 1u) << "each fill once:\n" << copied;
+
+    // Unlink Account: now the first command offered. Her fills go, and stay gone after the server
+    // answered the own link and the executions request.
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 4; })) << "Unlink Account sent nothing";
+    EXPECT_EQ(Links()[3].traderId, Links()[0].traderId) << "the own trader is linked again";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        return !Received<CMsgRequest>(CONNECTION_ORDER, M_REQUEST, [](const CMsgRequest& r) { return r.kind == 6; })
+                    .empty();
+    })) << "no executions request after the unlink";
+    DesktopWindow own;
+    EXPECT_TRUE(m_run.WaitWindow("Risk Monitor", own));
+    m_run.WaitSettled(1000, 5000);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        copied = CopiedExecutions(executions);
+        return Count(copied, reference) == 0;
+    }, 20000)) << "Ann's fills are still shown after the unlink:\n" << copied;
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
