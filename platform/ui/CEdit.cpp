@@ -328,8 +328,15 @@ bool CEdit::TypingRefusedIn(const CWnd& dialog, int id)
     return edit && edit->IsTypingRefused();
 }
 
+namespace {
+bool g_charHandedOn = false;  // the key being typed had its character handed on to an edit (interface thread)
+}  // namespace
+
+void CEdit::NoteCharHandedOn() { g_charHandedOn = true; }
+
 void CEdit::BeginKey(CWnd* target)
 {
+    g_charHandedOn = false;
     if (auto* edit = dynamic_cast<CEdit*>(target)) {
         edit->m_writesAtKey = edit->m_programWrites.load();
         edit->m_typedAtKey = edit->m_typedSinceWrite.load();
@@ -341,6 +348,8 @@ void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
 {
     if (ch < 0x20 || ch == 0x7F)
         return;  // Enter, Escape, Backspace and the like are keys, not typed text
+    if (g_charHandedOn)
+        return;  // the window passed the character on: the edit it went to judged it
     // A command that wrote the field's value under the key leaves the box showing what it wrote.
     if (auto* edit = dynamic_cast<CEdit*>(target); edit && edit->MayMarkForKey())
         edit->MarkAsShown();

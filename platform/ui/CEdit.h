@@ -63,6 +63,10 @@ public:
     // Key delivery: the printable character `ch` typed into `target` never reached it (a window's or the
     // control's own filter, or a hotkey, kept it out); marks `target` when it is an edit.
     static void NoteDroppedChar(CWnd* target, UINT ch);
+    // Key delivery: a window took the key being typed and handed its character on to an edit, where it
+    // landed or was refused with that edit's mark. The key is no dropped key of the window it was typed
+    // into (until the next key begins).
+    static void NoteCharHandedOn();
     // The key being typed into the edit reached it: `before` and the selection were its text, `typed`
     // the character (or the text pasted); marks the edit when the text is not that put in that place.
     void NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed);

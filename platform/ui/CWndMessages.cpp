@@ -3,23 +3,75 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/DesktopServices.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <utility>
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (UiThread::IsCurrent())
-        return m_hWnd ? WindowProc(message, wParam, lParam) : 0;
+    if (UiThread::IsCurrent()) {
+        if (!m_hWnd)
+            return 0;
+        // A character a window hands on to one of its edits lands there as if the trader typed it: the
+        // windows' pre-translation, the edit's own character handling and its text rules (filter,
+        // length, the dropped-key mark) judge it as they judge a key. The key path dispatches its own
+        // characters straight to the window procedure, and types them itself.
+        if (auto* edit = message == WM_CHAR ? dynamic_cast<CEdit*>(this) : nullptr) {
+            const UINT ch = static_cast<UINT>(wParam);
+            const DispatchGuard alive(this);
+            // The hand-on is a key of its own for the edit: a refusal there marks the edit, whichever
+            // window's key it came from.
+            CEdit::BeginKey(edit);
+            const bool wanted = std::exchange(d->defaultWanted, false);
+            if (PreTranslateChar(ch, lParam)) {
+                if (alive.Alive())
+                    d->defaultWanted = wanted;
+                CEdit::NoteCharHandedOn();
+                return 0;
+            }
+            if (!alive.Alive())
+                return 0;
+            WindowProc(WM_CHAR, ch, lParam);
+            if (!alive.Alive())
+                return 0;
+            if (!TakeDefaultWanted()) {
+                CEdit::NoteDroppedChar(edit, ch);
+            } else if (QWidget* w = d->widget.data(); w && (ch == 0x08 || (ch >= 0x20 && ch != 0x7F))) {
+                // Into the control as the key that types the character (Backspace deletes).
+                const QChar typed(static_cast<char16_t>(ch));
+                const int qtKey = ch == 0x08 ? Qt::Key_Backspace : typed.toUpper().unicode();
+                QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, ch == 0x08 ? QString() : QString(typed));
+                SetSynthesizingKeys(true);
+                QApplication::sendEvent(w, &press);
+                SetSynthesizingKeys(false);
+                if (!alive.Alive())
+                    return 0;
+            }
+            d->defaultWanted = wanted;
+            // The key that handed the character on is no dropped key of the window it was typed into.
+            CEdit::NoteCharHandedOn();
+            return 0;
+        }
+        return WindowProc(message, wParam, lParam);
+    }
     WndHandle* handle = d->handle.get();
     std::shared_ptr<WndHandle> keep = d->handle;
     const unsigned generation = handle->generation.load();
     return UiThread::Call([keep, generation, message, wParam, lParam]() -> LRESULT {
         CWnd* w = keep->wnd.load();
-        return w && keep->generation.load() == generation ? w->WindowProc(message, wParam, lParam) : 0;
+        if (!w || keep->generation.load() != generation)
+            return 0;
+        return message == WM_CHAR ? w->SendMessage(message, wParam, lParam) : w->WindowProc(message, wParam, lParam);
     });
 }
 
@@ -45,6 +97,8 @@ BOOL CWnd::PostImpl(UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<
         if (w && keep->generation.load() == generation) {
             if (message == WM_DESTROY)
                 w->DestroyWindow();
+            else if (message == WM_CHAR)
+                w->SendMessage(message, wParam, lParam);  // a character handed on is typed, as one sent
             else
                 w->WindowProc(message, wParam, lParam);
         }

@@ -474,7 +474,9 @@ protected:
             !k.CtrlDown() && !(k.AltDown())) {
             if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive.Alive())
                 return true;
-            target->SendMessage(WM_CHAR, text[0].unicode(), k.LParam());
+            // Straight to the window procedure: the control types the key itself once it gets the event (a
+            // character sent to an edit by message is typed by the send).
+            target->WindowProc(WM_CHAR, text[0].unicode(), k.LParam());
             if (!alive.Alive())
                 return true;
             if (!target->TakeDefaultWanted()) {

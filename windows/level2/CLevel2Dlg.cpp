@@ -268,6 +268,10 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // ---- menus, link button, title bar ----
     if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnLevel2Command(LOWORD(wParam)))
         return 0;
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_SETFOCUS && LOWORD(wParam) == 1000)
+        OnSymbolEditFocus();
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == 1015)
+        OnSharesEditChange();
     if (message == kMsgLinkColorPicked) {
         m_pSettings->linkId = static_cast<int32_t>(wParam);
         return 0;

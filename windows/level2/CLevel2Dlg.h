@@ -455,6 +455,11 @@ private:
     BOOL TypeSymbolKey(UINT key, UINT modifiers);
     BOOL EnterSymbol();
     BOOL EnterShares();
+    // The symbol box got the focus: this window is the active one, and its symbol the current one.
+    void OnSymbolEditFocus();
+    // The share field's text changed while the order box is up: a whole count typed there is the box's
+    // order size at once.
+    void OnSharesEditChange();
     void SetQuickLot(int command);
     std::vector<SWEEP_ROW> CopySweepRows(BOOL buy);
     void WriteBookLines(const CMsgOrder& order);

@@ -828,7 +828,7 @@ BOOL CLevel2Dlg::TypeSymbolKey(UINT key, UINT modifiers)
     return TRUE;
 }
 
-BOOL CLevel2Dlg::ResidualKey(UINT key, UINT, UINT)
+BOOL CLevel2Dlg::ResidualKey(UINT key, UINT keyData, UINT)
 {
     const bool keypadDigit = key >= 0x60 && key <= 0x69;
     if (((key >= 0x41 && key <= 0x5A) || (key >= 0x61 && key <= 0x7A)) && !keypadDigit) {
@@ -846,8 +846,9 @@ BOOL CLevel2Dlg::ResidualKey(UINT key, UINT, UINT)
             m_InfoEdit.SetWindowText("");
             m_bOrderSizeGiven = TRUE;
         }
+        // Typed into the share field as if there: the field's own rules judge it (a refusal marks it).
         const char digit = static_cast<char>(key >= 0x60 ? key - 0x30 : key);
-        m_InfoEdit.SendMessage(WM_CHAR, static_cast<WPARAM>(digit), 0);
+        m_InfoEdit.SendMessage(WM_CHAR, static_cast<WPARAM>(digit), static_cast<LPARAM>(keyData));
         return TRUE;
     }
     switch (key) {

@@ -509,6 +509,30 @@ BOOL CLevel2Dlg::EnterSymbol()
     return TRUE;
 }
 
+void CLevel2Dlg::OnSymbolEditFocus()
+{
+    m_bActive = TRUE;
+    const std::string text = m_SymbolEdit.GetWindowText();
+    if (SessionWindows() && text != SessionWindows()->GetCurrentSymbol())
+        SessionWindows()->SetCurrentSymbol(text);
+}
+
+void CLevel2Dlg::OnSharesEditChange()
+{
+    if (!m_pOrderBox || !m_pOrderBox->IsWindow())
+        return;
+    const std::string text = m_InfoEdit.GetWindowText();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    // A count no order can carry changes nothing (Enter then refuses it), rather than going out cut.
+    const TYPED_NUMBER typed = ReadTypedNumber(text, SharesField("Shares"));
+    if (!typed.Taken())
+        return;
+    m_Order.quantity = static_cast<int>(typed.value);
+    m_pOrderBox->m_SharesBox.SetText(text);
+    m_bCloseoutOrder = FALSE;
+}
+
 BOOL CLevel2Dlg::EnterShares()
 {
     const std::string text = m_InfoEdit.GetWindowText();

@@ -740,6 +740,86 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
     EXPECT_FALSE(CEdit::TypingRefusedIn(dlg, 1004)) << "no edit, no mark";
 }
 
+// A character a window hands on to an edit by message lands there as if typed into it, sent or posted:
+// at the caret, upper-cased by an upper-case edit, Backspace deleting. What the edit's rules or the
+// dialog's filter keep out is refused with the edit's mark. A key a window takes in one edit and hands
+// on to another is typed into the other and leaves the first unmarked.
+TEST_F(DialogTest, ACharacterHandedToAnEditLandsAsTyped)
+{
+    struct HandingOn : OrderDialog {
+        // A digit typed into edit 1003 goes on to the size edit (1001); the dialog keeps "e" out of 1003.
+        BOOL PreTranslateMessage(MSG* msg) override
+        {
+            const bool inPlain = msg->hwnd == GetDlgItem(1003)->GetSafeHwnd();
+            if (msg->message == WM_CHAR && msg->wParam == 'e' && inPlain)
+                return TRUE;
+            if (msg->message == WM_KEYDOWN && inPlain && msg->wParam >= '0' && msg->wParam <= '9') {
+                GetDlgItem(1001)->SendMessage(WM_CHAR, msg->wParam, msg->lParam);
+                return TRUE;
+            }
+            return FALSE;
+        }
+    };
+    HandingOn dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    dlg.ShowWindow(SW_SHOW);
+    auto* digits = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    auto* upper = dynamic_cast<CEdit*>(dlg.GetDlgItem(1002));
+    auto* plain = dynamic_cast<CEdit*>(dlg.GetDlgItem(1003));
+    ASSERT_TRUE(digits && upper && plain);
+    const auto hand = [](CEdit* edit, const std::string& chars, bool post) {
+        for (char c : chars)
+            post ? edit->PostMessage(WM_CHAR, static_cast<WPARAM>(c), 0)
+                 : edit->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+        UiThread::Pump();
+    };
+    const struct {
+        const char* name;
+        CEdit* edit;
+        int limit;
+        const char* before;
+        const char* chars;
+        bool post;
+        const char* shown;
+        bool marked;
+    } cases[] = {
+        {"digits sent to the digits-only edit", digits, 0, "", "500", false, "500", false},
+        {"digits posted to the digits-only edit", digits, 0, "", "300", true, "300", false},
+        {"at the caret, after the text there", digits, 0, "12", "3", false, "123", false},
+        {"Backspace deletes before the caret", digits, 0, "125", "\b4", false, "124", false},
+        {"letters upper-cased by the upper-case edit", upper, 0, "", "ibm", true, "IBM", false},
+        {"a letter the digits-only edit keeps out", digits, 0, "", "5x0", false, "50", true},
+        {"a digit past the edit's limit", plain, 3, "", "1.25", false, "1.2", true},
+        {"a letter the dialog's filter keeps out", plain, 0, "", "1e5", true, "15", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->LimitText(c.limit);
+        c.edit->SetWindowText(c.before);
+        UiThread::Pump();
+        c.edit->SetSel(static_cast<int>(std::string(c.before).size()), -1);
+        hand(c.edit, c.chars, c.post);
+        EXPECT_EQ(c.edit->GetWindowText(), c.shown);
+        EXPECT_EQ(c.edit->IsTypingRefused(), c.marked);
+    }
+    plain->LimitText(0);
+
+    // A key typed into one edit that the dialog hands on to another: typed there, no dropped key here.
+    digits->SetWindowText("");
+    plain->SetWindowText("");
+    plain->SetFocus();
+    UiThread::Pump();
+    for (UINT vk : {UINT('2'), UINT('5')}) {
+        plain->DeliverKeyStroke(MakeKeyStroke(vk));
+        plain->DeliverKeyStroke(MakeKeyStroke(vk, false));
+    }
+    UiThread::Pump();
+    EXPECT_EQ(digits->GetWindowText(), "25");
+    EXPECT_EQ(plain->GetWindowText(), "");
+    EXPECT_FALSE(plain->IsTypingRefused()) << "the key went on to the size edit, where it landed";
+    EXPECT_FALSE(digits->IsTypingRefused());
+}
+
 // A template's FIELD line makes its edit a number field; the window asks the field, which answers with its
 // number or its refusal, the dropped-key mark included. An edit a window puts in the template edit's place
 // holds the same field.

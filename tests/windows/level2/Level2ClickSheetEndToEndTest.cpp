@@ -6,6 +6,7 @@
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
+#include "tests/windows/NumberFieldWalk.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -179,10 +180,18 @@ TEST_F(Level2ClickSheet, StopBoxAndShareEntryRefuseOnScreenWhatTheyCannotCarry)
     EXPECT_EQ(Orders()[0].quantity, 200) << "a refused box reached the server first";
     w->ResetOrderState();
 
+    // Typed into the share field after a click into it, and Enter: the keys reach the field clicked into
+    // (the window under the click sheet is not made active offscreen).
     const int size = w->GetOrderSize();
     before = Boxes();
-    w->SetDlgItemText(1015, "99999999999");   // the info edit
-    w->OnOK();
+    CWnd* shares = w->GetDlgItem(1015);
+    numberfields::ClickOn(*shares);
+    for (char c : std::string("99999999999\r")) {
+        KeyStroke k = c == '\r' ? MakeKeyStroke(VK_RETURN) : KeyStrokeOfChar(c);
+        shares->DeliverKeyStroke(k);
+        k.down = false;
+        shares->DeliverKeyStroke(k);
+    }
     ASSERT_EQ(Boxes(), before + 1);
     EXPECT_EQ(LastBox(), TypedNumberRefusal(SharesField("Shares"), "99999999999"));
     EXPECT_EQ(w->GetOrderSize(), size);

@@ -12,6 +12,7 @@
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
+#include "tests/windows/NumberFieldWalk.h"
 #include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel1PickerDlg.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -472,6 +473,98 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
     // A letter starts a symbol in the symbol edit; a digit typed then is swallowed.
     EXPECT_TRUE(Press(w, 'M'));
     EXPECT_TRUE(Press(w, '5'));
+}
+
+// ---- the share count typed into the window ----
+
+// A key as the trader types it: pressed and released in the control that has the keyboard (the window
+// itself when the keyboard is elsewhere).
+void TypeKey(CLevel2Dlg* w, UINT vk)
+{
+    const auto focused = [w]() -> CWnd* {
+        CWnd* focus = CWnd::GetFocus();
+        for (CWnd* f = focus; f; f = f->GetParent())
+            if (f == w)
+                return focus;
+        return w;
+    };
+    focused()->DeliverKeyStroke(MakeKeyStroke(vk));
+    focused()->DeliverKeyStroke(MakeKeyStroke(vk, false));
+    UiThread::Pump();
+}
+
+// Digits typed while the window shows its symbol go into the share field, the first one over what the
+// field showed; typed after a click into the field they go there too; Enter takes the number as the
+// order size, and the next order carries it. The symbol box keeps the symbol throughout.
+TEST_F(Level2Keys, ATypedShareCountAndEnterSizeTheNextOrder)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    auto* symbol = dynamic_cast<CEdit*>(w->GetDlgItem(1000));
+    auto* shares = dynamic_cast<CEdit*>(w->GetDlgItem(1015));
+    ASSERT_TRUE(symbol && shares);
+    ASSERT_FALSE(shares->GetWindowText().empty()) << "the field shows the symbol's description";
+    enum WHERE { IN_WINDOW, CLICK_SYMBOL_BOX, CLICK_SHARE_FIELD };
+    const struct {
+        const char* name;
+        WHERE where;
+        std::vector<UINT> keys;
+        const char* shown;
+        int size;
+    } cases[] = {
+        {"digits typed in the window", IN_WINDOW, {'5', '0', '0'}, "500", 500},
+        {"keypad digits typed in the symbol box", CLICK_SYMBOL_BOX, {VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD0, VK_NUMPAD0}, "1200", 1200},
+        {"a zero leaves the size", IN_WINDOW, {'0'}, "0", 1200},
+        {"digits typed after a click into the share field", CLICK_SHARE_FIELD, {'3', '0', '0'}, "300", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.where == IN_WINDOW)
+            w->SetFocus();
+        else
+            numberfields::ClickOn(c.where == CLICK_SYMBOL_BOX ? *symbol : *shares);
+        for (UINT vk : c.keys)
+            TypeKey(w, vk);
+        EXPECT_EQ(shares->GetWindowText(), c.shown);
+        EXPECT_EQ(CWnd::GetFocus(), shares) << "the share field has the keyboard";
+        EXPECT_FALSE(shares->IsTypingRefused()) << "every digit landed";
+        EXPECT_EQ(symbol->GetWindowText(), "IBM");
+        TypeKey(w, VK_RETURN);
+        EXPECT_EQ(w->GetOrderSize(), c.size);
+        EXPECT_EQ(symbol->GetWindowText(), "IBM");
+        const size_t sent = Orders().size();
+        TypeKey(w, VK_F2);
+        ASSERT_TRUE(WaitOrders(sent + 1));
+        EXPECT_EQ(Orders().back().quantity, c.size);
+    }
+}
+
+// While the order box is up, a count typed into the share field is the box's size at once: the box shows
+// it and Enter sends it. A count no order carries leaves the box as it was.
+TEST_F(Level2Keys, ACountTypedWhileTheOrderBoxIsUpIsTheBoxsSize)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F4);  // ARCA Box Buy
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    ASSERT_EQ(w->GetOrderBox()->m_SharesBox.GetText(), "300");
+    for (UINT vk : {'7', '0', '0'})
+        TypeKey(w, vk);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetOrderBox()->m_SharesBox.GetText(), "700");
+    EXPECT_EQ(w->GetPendingOrder().quantity, 700);
+    TypeKey(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(1));
+    EXPECT_EQ(Orders()[0].quantity, 700);
+
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    const std::string shown = w->GetOrderBox()->m_SharesBox.GetText();
+    for (char c : std::string("99999999999"))
+        TypeKey(w, static_cast<UINT>(c));
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_NE(w->GetOrderBox()->m_SharesBox.GetText(), "99999999999");
+    EXPECT_LE(w->GetPendingOrder().quantity, 100000000);
 }
 
 // ---- the book lists' clicks and menus ----
