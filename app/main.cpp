@@ -3,7 +3,9 @@
 
 #include "hotkeys/pages/RegisterHotkeyPages.h"
 #include "platform/ui/ModalService.h"
+#include "session/CMainDlg.h"
 #include "session/CPrymexProApp.h"
+#include "session/WindowKinds.h"
 #include "windows/RegisterAllWindows.h"
 #ifdef CP_HAVE_X11_DESKTOP
 #include "platform/ui/desktop/OutsideKeys.h"
@@ -15,10 +17,44 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// "--window-kinds": the kinds the program registers and its Windows menu, one a line, for the tests that
+// walk every kind of the program as it is built (the desktop tier cannot link the windows themselves).
+//   kind <type> <class> <flags>             flags: made|unmade, restored|unrestored, single, entitlement=N
+//   item <position> <command> <type> <sub-type> <text>    type 0: the item opens no kind
+int PrintWindowKinds()
+{
+    RegisterAllWindows();
+    for (uint32_t type : DescribedWindowKinds()) {
+        const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
+        std::printf("kind %u %s %s,%s%s", type, *kind->className ? kind->className : "-",
+                    kind->notMade || !FindWindowMaker(type) ? "unmade" : "made",
+                    kind->notRestored ? "unrestored" : "restored", kind->singleInstance ? ",single" : "");
+        if (kind->entitlement >= 0)
+            std::printf(",entitlement=%d", kind->entitlement);
+        std::printf("\n");
+    }
+    int position = 0;
+    for (const auto& [command, text] : CMainDlg::WindowsMenuItems()) {
+        WINDOW_MENU_COMMAND opens;
+        if (!FindWindowMenuCommand(command, opens))
+            opens = {};
+        std::printf("item %d %u %u %d %s\n", position++, command, opens.type, opens.subType, text.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--window-kinds") == 0)
+        return PrintWindowKinds();
     QApplication app(argc, argv);
     // Qt's start-up applied the user's locale; stored numbers are read and written with C rules.
     std::setlocale(LC_NUMERIC, "C");

@@ -117,6 +117,15 @@ bool IsOwnCommand(UINT id)
 
 }  // namespace
 
+std::vector<std::pair<UINT, std::string>> CMainDlg::WindowsMenuItems()
+{
+    std::vector<std::pair<UINT, std::string>> items;
+    for (const MENU_LINE& line : kWindowsMenu)
+        if (line.id)
+            items.emplace_back(line.id, line.text);
+    return items;
+}
+
 CMainDlg::CMainDlg(const WINDOW_SETTINGS& settings) : CBaseDlg(SESSION_FACETS{}, settings, kStyleList)
 {
     RegisterSessionTemplates();

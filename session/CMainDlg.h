@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/CMenu.h"
 #include "session/CBaseDlg.h"
@@ -36,6 +38,9 @@ public:
     static constexpr UINT kShowWindowsIcons = 80;
     static constexpr UINT kTrayCallback = 4024;
     static constexpr UINT kTrayIconId = 128;
+
+    // The Windows menu's items in the order it shows them (separators left out): command and text.
+    static std::vector<std::pair<UINT, std::string>> WindowsMenuItems();
 
     explicit CMainDlg(const WINDOW_SETTINGS& settings);
     ~CMainDlg() override;

@@ -8,8 +8,11 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -138,6 +141,125 @@ void DesktopFixture::OpenFromWindowsMenu(int index)
         m_run.Keys("Escape");
         CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 5000);
     }
+}
+
+std::vector<std::pair<int, int>> DesktopFixture::MenuBarTitles()
+{
+    const int height = 16, top = m_main.y + 3, width = std::min(m_main.width, 400);
+    const std::vector<unsigned> pixels = m_run.Pixels(m_main.x, top, width, height);
+    std::vector<std::pair<int, int>> words;
+    if (pixels.size() != static_cast<size_t>(width) * height)
+        return words;
+    std::map<unsigned, int> counts;
+    for (unsigned p : pixels)
+        ++counts[p];
+    const unsigned back =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    auto far = [&](unsigned p) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF));
+        return d > 200;
+    };
+    int blank = 1000;
+    for (int x = 0; x < width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < height && !ink; ++y)
+            ink = far(pixels[static_cast<size_t>(y) * width + x]);
+        if (ink) {
+            if (blank >= 6)
+                words.push_back({x, x});
+            words.back().second = x;
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    return words;
+}
+
+bool DesktopFixture::ClickMenuBarTitle(size_t n, DesktopWindow& menu)
+{
+    const std::vector<std::pair<int, int>> titles = MenuBarTitles();
+    if (titles.size() <= n)
+        return false;
+    const std::set<unsigned long> before = Shown();
+    m_run.Click(m_main.x + (titles[n].first + titles[n].second) / 2, m_main.y + 10);
+    return CDesktopRun::WaitUntil([&] {
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!before.count(w.id)) {
+                menu = w;
+                return true;
+            }
+        return false;
+    }, 8000);
+}
+
+// Each Down is waited for until the menu has painted its move, so a key a starved program took late is
+// not counted twice nor lost; the row is where the menu differs from how it showed with none lit.
+bool DesktopFixture::ClickMenuItem(const DesktopWindow& menu, int downs, int* litTop)
+{
+    DesktopWindow m = menu;
+    if (!m_run.Geometry(m) || !m_run.WaitPainted(m))
+        return false;
+    // The pointer off the menu: a row under it is lit by the pointer, not by the keys.
+    m_run.MovePointer(1599, 999);
+    auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
+    auto settled = [&] {
+        std::vector<unsigned> last = snapshot();
+        CDesktopRun::WaitUntil([&] {
+            std::vector<unsigned> now = snapshot();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        }, 2000);
+        return last;
+    };
+    const std::vector<unsigned> unlit = settled();
+    std::vector<unsigned> now = unlit;
+    for (int i = 0; i < downs; ++i) {
+        const std::vector<unsigned> before = now;
+        m_run.Keys("Down");
+        if (!CDesktopRun::WaitUntil([&] { return snapshot() != before; }, 4000))
+            return false;
+        now = settled();
+    }
+    int top = m.height, bottom = -1, left = m.width, right = -1;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x);
+            if (at < now.size() && at < unlit.size() && now[at] != unlit[at]) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+    if (bottom < 0)
+        return false;
+    if (litTop)
+        *litTop = top;
+    m_run.Click(m.x + (left + right) / 2, m.y + (top + bottom) / 2);
+    return true;
+}
+
+bool DesktopFixture::OpenFromWindowsMenuByClicks(int position)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DesktopWindow menu;
+        if (!ClickMenuBarTitle(1, menu))
+            continue;
+        if (ClickMenuItem(menu, position + 1) &&
+            CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 10000))
+            return true;
+        m_run.Keys("Escape");
+        CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 5000);
+    }
+    return false;
+}
+
+std::string DesktopFixture::CopiedText(int ms)
+{
+    m_run.Keys("ctrl+a ctrl+c");
+    return m_run.ClipboardText(ms);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DesktopFixture : public ::testing::Test {
@@ -46,6 +47,24 @@ protected:
     bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out);
     // Opens the n-th item of the main window's Windows menu by keys.
     void OpenFromWindowsMenu(int index);
+    // The titles of the main window's menu bar as the screen shows them: the first and last columns of
+    // each word of ink in the bar's strip, relative to the main window.
+    std::vector<std::pair<int, int>> MenuBarTitles();
+    // Clicks once on the n-th title of the menu bar; the pop-up that showed, if one did.
+    bool ClickMenuBarTitle(size_t n, DesktopWindow& menu);
+    // Chooses an item of a menu that shows by a click on it: the keys walk `downs` items down from none
+    // highlighted (as a menu opened by the mouse starts), the row that lit up is clicked. False when no row
+    // lit up (no such item). The keys find the row only: the choice is the click. `litTop`, when given,
+    // gets the top of the row (in the menu), by which a caller sees the keys come round to the first.
+    bool ClickMenuItem(const DesktopWindow& menu, int downs, int* litTop = nullptr);
+    // Opens the item at `position` of the main window's Windows menu (the Down keys from its first item)
+    // by a click on the Windows title and a click on the item; false when the menu did not show or the
+    // item was not found.
+    bool OpenFromWindowsMenuByClicks(int position);
+    // The text of the field that has the keyboard, as the trader copies it (Ctrl+A, Ctrl+C); empty when
+    // the field gave none.
+    std::string CopiedText(int ms = 3000);
+
     // Pixels of a point given in dialog units of an 8-point template, as the program lays templates out
     // with this machine's faces (its letters set the width of a unit).
     static int DluX(int dlu);

@@ -21,61 +21,6 @@ namespace {
 
 class MenuBarDesktopTest : public DesktopFixture {
 protected:
-    // The titles of the menu bar as the screen shows them: the first and last columns of each word of ink
-    // in the bar's strip, words being parted by 6 blank columns or more.
-    std::vector<std::pair<int, int>> BarTitles()
-    {
-        const int height = 16, top = m_main.y + 3, width = std::min(m_main.width, 400);
-        const std::vector<unsigned> pixels = m_run.Pixels(m_main.x, top, width, height);
-        std::vector<std::pair<int, int>> words;
-        if (pixels.size() != static_cast<size_t>(width) * height)
-            return words;
-        std::map<unsigned, int> counts;
-        for (unsigned p : pixels)
-            ++counts[p];
-        const unsigned back =
-            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
-        auto far = [&](unsigned p) {
-            int d = 0;
-            for (int shift : {0, 8, 16})
-                d += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF));
-            return d > 200;
-        };
-        int blank = 1000;
-        for (int x = 0; x < width; ++x) {
-            bool ink = false;
-            for (int y = 0; y < height && !ink; ++y)
-                ink = far(pixels[static_cast<size_t>(y) * width + x]);
-            if (ink) {
-                if (blank >= 6)
-                    words.push_back({x, x});
-                words.back().second = x;
-                blank = 0;
-            } else {
-                ++blank;
-            }
-        }
-        return words;
-    }
-
-    // Clicks once on the n-th title of the menu bar; the pop-up that showed, if one did.
-    bool ClickTitle(size_t n, DesktopWindow& menu)
-    {
-        const std::vector<std::pair<int, int>> titles = BarTitles();
-        if (titles.size() <= n)
-            return false;
-        const std::set<unsigned long> before = Shown();
-        m_run.Click(m_main.x + (titles[n].first + titles[n].second) / 2, m_main.y + 10);
-        return CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id)) {
-                    menu = w;
-                    return true;
-                }
-            return false;
-        }, 8000);
-    }
-
     // Answers Yes to the question the main window asks before it changes the layout.
     void AnswerYes(const std::string& caption)
     {
@@ -103,7 +48,7 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     ASSERT_TRUE(m_run.Geometry(m_main));
-    ASSERT_EQ(BarTitles().size(), 3u) << "the menu bar should show Settings, Windows and Help";
+    ASSERT_EQ(MenuBarTitles().size(), 3u) << "the menu bar should show Settings, Windows and Help";
 
     // Another window active, then the main window's Windows title clicked once, a few times over.
     std::set<unsigned long> before = Shown();
@@ -121,7 +66,7 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
         SCOPED_TRACE(escape ? "after Escape" : "after a click elsewhere");
         m_run.ClickIn(ticker, ticker.width / 2, ticker.height / 2);
         DesktopWindow menu;
-        ASSERT_TRUE(ClickTitle(1, menu)) << "the Windows menu did not open at the first click";
+        ASSERT_TRUE(ClickMenuBarTitle(1, menu)) << "the Windows menu did not open at the first click";
         if (escape)
             m_run.Keys("Escape");
         else
@@ -131,7 +76,7 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
 
     // Help > About: the About box opens.
     DesktopWindow help;
-    ASSERT_TRUE(ClickTitle(2, help)) << "the Help menu did not open";
+    ASSERT_TRUE(ClickMenuBarTitle(2, help)) << "the Help menu did not open";
     m_run.ClickIn(help, 20, 10);
     DesktopWindow about;
     ASSERT_TRUE(m_run.WaitWindow("About Corvantis Pro", about)) << "About did not open from the Help menu";
@@ -200,7 +145,7 @@ TEST_F(MenuBarDesktopTest, FitAndCenterKeepEveryWindowOnTheScreenAndReadMeOpensT
                             [&] {
                                 m_run.Raise(m_main);
                                 DesktopWindow help;
-                                if (!ClickTitle(2, help))
+                                if (!ClickMenuBarTitle(2, help))
                                     return;
                                 m_run.WaitPainted(help);
                                 m_run.Keys("e");  // "R&ead Me..."

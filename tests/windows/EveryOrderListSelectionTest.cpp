@@ -3,8 +3,8 @@
 // session, each kind the registry describes is opened; each visible list or grid holding rows is given a
 // click, the move key ("Move Down #1"), and a click then the move key, and then "Cancel Selected Order":
 // what reaches the server is a cancel of the order the highlighted row shows and of no other (nothing
-// when the highlighted row shows none). A window whose keys do not take the command is passed over, so a
-// new list is checked as soon as its window takes the key.
+// when the highlighted row shows none). Every list that shows the working orders is an order list and is
+// checked: one where the command does nothing fails, so no list drops out of the walk unseen.
 
 #include "tests/windows/EveryWindowWalk.h"
 
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -213,10 +214,12 @@ protected:
 TEST_F(EveryOrderListSelectionTest, TheCommandActsOnTheHighlightedRowOfEveryOrderList)
 {
     CScriptedAnswerer answers;   // a window that asks for a row says so in a box: answered, not waited on
-    std::set<std::string> checked;
+    std::set<std::string> checked, orderLists;
+    std::set<uint32_t> walked;
     std::vector<std::string> unreadLists;
     everywindow::ForEachDescribedKind(*m_client, [&](const everywindow::SURFACE& surface) {
         CBaseDlg& window = *surface.window;
+        walked.insert(static_cast<uint32_t>(surface.kind));
         auto key = [&](std::uint16_t code) { return window.OnKey(0, static_cast<UINT>(code) << 16, 0); };
         // A window of pages shows each page in turn: a page's lists are only there while it is shown.
         std::vector<std::pair<CPropertySheet*, int>> pages{{nullptr, 0}};
@@ -233,8 +236,19 @@ TEST_F(EveryOrderListSelectionTest, TheCommandActsOnTheHighlightedRowOfEveryOrde
         CollectLists(window, where, lists, unreadLists);
         for (ORDER_LIST& list : lists) {
             const int first = list.firstRow();
-            if (list.rowCount() - first < 2)
+            // An order list is one that shows a working order on a row; the others (quotes, symbols) take
+            // no order command and are passed over.
+            bool showsOrders = false;
+            for (int r = first; r < list.rowCount() && !showsOrders; ++r)
+                showsOrders = OrderOfRow(list.text(r)) != 0;
+            if (!showsOrders)
                 continue;
+            orderLists.insert(list.name);
+            if (list.rowCount() - first < 2) {
+                ADD_FAILURE() << list.name << " shows " << list.rowCount() - first
+                              << " row(s) of the session's working orders: too few to choose between";
+                continue;
+            }
             struct Case {
                 const char* how;
                 int click;   // data row clicked (-1 none)
@@ -279,8 +293,11 @@ TEST_F(EveryOrderListSelectionTest, TheCommandActsOnTheHighlightedRowOfEveryOrde
                 takes = takes || !o.sent.empty() || answers.Asked().size() > asked;
                 outcomes.push_back(std::move(o));
             }
-            if (!takes)
-                continue;   // the window's keys take no order command on this list
+            if (!takes) {
+                // A list that shows orders and lets the trader cancel none of them: the command does nothing.
+                ADD_FAILURE() << list.name << ": Cancel Selected Order does nothing on its highlighted order row";
+                continue;
+            }
             checked.insert(list.name);
             for (const Outcome& o : outcomes)
                 EXPECT_EQ(o.sent, o.expected == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{o.expected})
@@ -289,11 +306,35 @@ TEST_F(EveryOrderListSelectionTest, TheCommandActsOnTheHighlightedRowOfEveryOrde
         }
         }
     });
+    // Every kind the registry describes was walked (but those the factory makes none of), and every list
+    // that showed orders was checked.
+    size_t walkable = 0;
+    for (uint32_t kind : DescribedWindowKinds())
+        walkable += everywindow::FindUnshown(kind) ? 0 : 1;
+    EXPECT_EQ(walked.size(), walkable) << "kinds of the registry the walk did not open";
     EXPECT_FALSE(checked.empty()) << "no window took Cancel Selected Order on a list of its own";
-    for (const std::string& name : checked)
+    EXPECT_EQ(checked.size(), orderLists.size()) << "order lists found that the walk could not check";
+    std::set<std::string> windows;
+    for (const std::string& name : checked) {
+        windows.insert(name.substr(0, name.find(" | ")));
         std::printf("checked: %s\n", name.c_str());
-    for (const std::string& name : unreadLists)
+    }
+    std::printf("checked %zu order lists in %zu windows of %zu kinds walked\n", checked.size(), windows.size(),
+                walked.size());
+    // The owner-drawn lists draw their rows and hold no text the walk can read: each one that held rows is
+    // named here, by why it is not checked, and a new one fails until it is read or named.
+    static const std::map<std::string, const char*> kUnread = {
+        {"178 Replace | list 1012", "the replace box's list of the basket's orders, drawn only"},
+        {"237 Order History | list 1489", "the order history, drawn only; it lists orders done as well as working"},
+    };
+    std::set<std::string> unreadSeen;
+    for (const std::string& name : unreadLists) {
+        unreadSeen.insert(name);
+        EXPECT_TRUE(kUnread.count(name)) << name << " holds rows the walk cannot read: read it, or name it";
         std::printf("passed over (rows drawn, not held as text): %s\n", name.c_str());
+    }
+    for (const auto& [name, why] : kUnread)
+        EXPECT_TRUE(unreadSeen.count(name)) << name << " (" << why << ") no longer showed rows: it is named for nothing";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Every kind of window the registry describes, placed and sized as a trader leaves it, then Save Layout's own
-// steps (every window closed, its record written to the layout, the layout opened again): each comes back at
-// the rectangle it had, to the pixel. A notice arrives before the save, so the Message Center has its
-// messages unfolded, as it has in a session.
+// Every kind of window the registry describes that a layout holds (one that does not open fails), placed and
+// sized as a trader leaves it, then Save Layout's own steps (every window closed, its record written to the
+// layout, the layout opened again): each comes back at the rectangle it had, to the pixel. A notice arrives
+// before the save, so the Message Center has its messages unfolded, as it has in a session.
 
 #include "tests/session/SessionTestSupport.h"
 #include "tests/windows/EveryKindEntitled.h"
@@ -33,18 +33,28 @@ TEST_F(EveryWindowLayoutRoundTripTest, EveryKindComesBackAtItsRectangleAfterSave
     m_client->AddStatusText("Desk opens at nine", TRUE);
     UiThread::Pump();
     std::map<uint32_t, RECT> before;
+    std::vector<std::string> faults;
     int n = 0;
+    size_t restorable = 0;
     for (uint32_t type : DescribedWindowKinds()) {
         const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
-        if (!kind || kind->notMade || kind->notRestored || !FindWindowMaker(type))
-            continue;
+        if (!kind || kind->notMade || kind->notRestored)
+            continue;   // the factory makes none, or a stored layout never reopens it
+        ++restorable;
+        // Every kind a layout may hold takes part: one that does not open fails, naming itself, rather
+        // than leaving the round trip with one kind fewer.
         WINDOW_SETTINGS record;
         record.windowId = type;
-        if (!m_client->CreateDialog(record, TRUE))
-            continue;  // a kind that needs what this session has not (an order, a story)
-        CBaseDlg* window = m_client->FindLastDialog(type);
-        if (!window)
+        if (!m_client->CreateDialog(record, TRUE)) {
+            faults.push_back(std::to_string(type) + " " + kind->className + " | does not open: " +
+                             m_client->GetLastError());
             continue;
+        }
+        CBaseDlg* window = m_client->FindLastDialog(type);
+        if (!window) {
+            faults.push_back(std::to_string(type) + " " + kind->className + " | opened no window");
+            continue;
+        }
         UiThread::Pump();
         // The trader's place and, where the trader may size it, a size a little larger than the default: a
         // different one for each kind.
@@ -68,13 +78,18 @@ TEST_F(EveryWindowLayoutRoundTripTest, EveryKindComesBackAtItsRectangleAfterSave
     if (CBaseDlg* center = m_client->FindLastDialog(StatusTextWindowType()))
         center->GetWindowRect(&before[StatusTextWindowType()]);
     ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.size(), restorable) << "kinds a layout holds that did not take part:\n" << [&] {
+        std::string lines;
+        for (const std::string& f : faults)
+            lines += f + "\n";
+        return lines;
+    }();
 
     m_client->CloseAllDialogs();
     UiThread::Pump();
     m_client->OpenDialogs();
     UiThread::Pump();
 
-    std::vector<std::string> faults;
     for (const auto& [type, rect] : before) {
         CBaseDlg* window = m_client->FindLastDialog(type);
         if (!window) {
@@ -90,7 +105,7 @@ TEST_F(EveryWindowLayoutRoundTripTest, EveryKindComesBackAtItsRectangleAfterSave
     std::string lines;
     for (const std::string& f : faults)
         lines += f + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " window(s) moved or resized by Save Layout:\n" << lines;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " kind(s) not opened, or moved or resized by Save Layout:\n" << lines;
 }
 
 }  // namespace
