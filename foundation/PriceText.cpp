@@ -80,13 +80,15 @@ bool ReadsBackAs(double decimal, float price)
     return static_cast<float>(decimal > 0 ? decimal + kNudge : decimal - kNudge) == price;
 }
 
-// A float's price text: the fewest decimals from two (one when the window shows one) up to `d` whose
-// nearest decimal reads back as the float, so a typed 4096.07 held as 4096.0698242 shows "4096.07" and a
-// typed 12.5 shows "12.50" at four decimals. A price of more decimals than the window shows (at most
-// four, as a price has) is that price cut to the window's: 1023.9999 shows "1023.99" at two decimals,
-// where the float step added to the float (1023.99987...) would raise it to "1024.00". False, writing
-// nothing, for a value no float holds (money, sums, percentages worked out in doubles) or one no text of
-// four decimals reads back as: those are nudged and cut as before.
+// A float's price text at `d` decimals, every one written: the float is read as the decimal of fewest
+// places, from two (one at one decimal) to four, as a price has, that reads back as it, so a typed
+// 4096.07 held as 4096.0698242 shows "4096.0700" at four decimals and "4096.07" at two, and a typed 12.5
+// "12.5000" at four. Cents are the least a price is read at: past 2^20 a float's step is wider than a
+// tenth, and 1234567.75 (held exactly) would read as 1234567.8 and show "1234567.80". A price
+// of more decimals than the window shows is that price cut to the window's: 1023.9999 shows "1023.99" at
+// two decimals, where the float step added to the float (1023.99987...) would raise it to "1024.00".
+// False, writing nothing, for a value no float holds (money, sums, percentages worked out in doubles) or
+// one no text of four decimals reads back as: those are nudged and cut as before.
 bool FormatFloatPrice(double value, std::string& text, bool showPlus, int d, bool thousands)
 {
     const float price = static_cast<float>(value);
@@ -102,8 +104,9 @@ bool FormatFloatPrice(double value, std::string& text, bool showPlus, int d, boo
             --nearest;
         const double decimal = static_cast<double>(nearest) / kScale[k];
         if (ReadsBackAs(value < 0 ? -decimal : decimal, price)) {
-            const int shown = std::min(k, d);
-            WriteDigits(nearest / static_cast<uint64_t>(kScale[k - shown]), shown, value < 0, showPlus, thousands, text);
+            const uint64_t digits = k >= d ? nearest / static_cast<uint64_t>(kScale[k - d])
+                                           : nearest * static_cast<uint64_t>(kScale[d - k]);
+            WriteDigits(digits, d, value < 0, showPlus, thousands, text);
             return true;
         }
     }

@@ -3,12 +3,13 @@
 // typed prices (decimals and fractions such as "12 1/4") and three small helpers.
 //
 // Prices are floats (a typed 4096.07 is held as 4096.0698242...). A value a float holds exactly is taken
-// for a price and shown as the shortest decimal, of at least two decimals and at most the wanted ones,
-// that reads back as that float: "4,096.07" and "1,234.56" at four decimals, "12.50" for 12.5; a price
-// of more decimals than wanted is that price cut ("1,023.99" for 1,023.9999 at two). Other values
-// (money, sums, percentages worked out in doubles), and floats no four-decimal text reads back as, are
-// moved 0.00001 away from zero (or by one float step of the value, where that is more and under half
-// the last digit shown) and then cut (not rounded) to the wanted decimals, every decimal written.
+// for a price: it is read as the decimal of fewest places (two to four) that reads back as that float,
+// and that decimal is written at the wanted decimals, every one of them: "4,096.0700" at four decimals
+// and "4,096.07" at two for a typed 4096.07, "12.5000" at four for 12.5; a price of more decimals than
+// wanted is that price cut ("1,023.99" for 1,023.9999 at two). Other values (money, sums, percentages
+// worked out in doubles), and floats no four-decimal text reads back as, are moved 0.00001 away from
+// zero (or by one float step of the value, where that is more and under half the last digit shown) and
+// then cut (not rounded) to the wanted decimals, every decimal written.
 
 #include <string>
 
@@ -17,13 +18,13 @@
 //  useDecimals: `decimals` (1..4, anything else gives 1) counts; clear: 2 decimals.
 //  showPlus: "+" before positive values. thousands: "," between groups of three integer digits.
 // A value equal to zero (negative zero too) gives "0" whatever the flags.
-// For display: a window's cells and boxes. The shortest text is one of the float's nearest decimals, so
-// it reads back as the same float by the typed-number rule and by ParseFractionPrice.
+// For display: a window's cells and boxes. The digits are those of one of the float's nearest decimals,
+// so the text reads back as the same float by the typed-number rule and by ParseFractionPrice.
 void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
                   bool thousands);
 
 // FormatNumber without the price rule: every value nudged and cut, with all the wanted decimals. For
-// texts whose readers count on a fixed form (the message log's four decimals) and for money.
+// texts whose readers count on the nudged cut (the message log's four decimals) and for money.
 void FormatNumberFixed(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus,
                        int decimals, bool thousands);
 

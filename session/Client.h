@@ -658,9 +658,6 @@ private:
 
     // --- windows ---
     void UnregisterLocked(CBaseDlg* window);
-    // A closing window's symbols (objectLock held, the window out of the registries): each one that
-    // nothing else watches is unsubscribed at its level.
-    void ReleaseClosedWindowSymbolsLocked(const std::vector<std::string>& level1, const std::vector<std::string>& level2);
     // Enters a window just put on openWindows in windowsByType (objectLock held).
     void ListByMessageType(CBaseDlg* window);
     void ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn);
@@ -755,9 +752,6 @@ private:
     // windows' symbols again as they were asked for (over the data connection, Level 1 or not).
     std::map<std::string, int32_t, std::less<>> level1Flags;
     std::map<std::string, int32_t, std::less<>> level2Flags;
-    // The symbols of the baskets the session subscribed (subscriptionLock): a closing window leaves
-    // them subscribed.
-    std::set<std::string, std::less<>> basketSymbols;
     CBaseDlg* messageCenter = nullptr;
     std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};

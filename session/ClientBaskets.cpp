@@ -80,16 +80,6 @@ void Client::SubscribeMissingSymbols(const std::string& basketName)
             for (const auto& [symbol, shares] : basket->m_mapSymbols)
                 symbols.push_back(symbol);
     }
-    {
-        // The basket watches all its symbols, also those a window subscribed before: closing that
-        // window leaves them subscribed.
-        CSingleLock guard(subscriptionLock);
-        for (const std::string& symbol : symbols) {
-            CMessage key;
-            key.SetSymbol(symbol);
-            basketSymbols.emplace(key.Symbol());
-        }
-    }
     std::shared_ptr<CStockCache> cache = GetStockCacheRef();
     std::vector<std::string> missing;
     for (const std::string& symbol : symbols) {

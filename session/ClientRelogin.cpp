@@ -64,6 +64,10 @@ std::string DescribeOrder(const CMsgOrder& order)
     FormatNumber(order.price, text, true, true, false, 4, false);
     if (text == "0")
         text = "0.00";
+    // The typed price at four decimals ("20.5000"), cut back to two to four: zeros past the cents go.
+    const size_t point = text.find('.');
+    while (point != std::string::npos && text.size() > point + 3 && text.back() == '0')
+        text.pop_back();
     char line[160];
     std::snprintf(line, sizeof(line), "%s %d %s @ %s (ClntID=%d)", GetPositionSideName(order.side), order.quantity,
                   std::string(order.Symbol()).c_str(), text.c_str(), order.clientOrderId);

@@ -274,51 +274,6 @@ bool Client::FindSubscription(const std::string& symbol, CBaseDlg* window, bool 
     return registry.Contains(symbol, window);
 }
 
-void Client::ReleaseClosedWindowSymbolsLocked(const std::vector<std::string>& level1,
-                                              const std::vector<std::string>& level2)
-{
-    if (level1.empty() && level2.empty())
-        return;
-    // A book another open window still shows keeps its Level 2, as at the sweep.
-    const std::set<std::string, std::less<>> shown =
-        level2.empty() ? std::set<std::string, std::less<>>{} : Level2SymbolsShown(openWindows);
-    std::vector<std::string> released1, released2;
-    size_t remaining1 = 0, remaining2 = 0;
-    {
-        CSingleLock guard(subscriptionLock);
-        // Level 1 stays while another window, an alert, a position or a basket watches the symbol.
-        for (const std::string& symbol : level1) {
-            if (symbolWatch.IsWatched(symbol) || level1Subscribers.Find(symbol) || basketSymbols.count(symbol))
-                continue;
-            if (level1Counts.erase(symbol) == 0)
-                continue;
-            level1Flags.erase(symbol);
-            released1.push_back(symbol);
-        }
-        for (const std::string& symbol : level2) {
-            if (level2Subscribers.Find(symbol) || shown.count(symbol))
-                continue;
-            if (level2Counts.erase(symbol) == 0)
-                continue;
-            level2Flags.erase(symbol);
-            released2.push_back(symbol);
-        }
-        remaining1 = level1Counts.size();
-        remaining2 = level2Counts.size();
-    }
-    const auto tell = [this](const std::vector<std::string>& released, int flags, const char* format, size_t remaining) {
-        for (const std::string& symbol : released) {
-            SendSubscribe(symbol, 0, 0, flags);
-            char line[128];
-            std::snprintf(line, sizeof(line), format, symbol.c_str(), static_cast<int>(remaining));
-            WriteLog(line);
-            AddStatusText(line, FALSE);
-        }
-    };
-    tell(released1, kSubscribeLevel1, "L1 Unsubscribed Symbol %s (%d).", remaining1);
-    tell(released2, kSubscribeLevel2, "L2 Unsubscribed Symbol %s (%d).", remaining2);
-}
-
 void Client::CopyL1SubscriptionMap(std::map<std::string, int32_t>& out)
 {
     CSingleLock lock(subscriptionLock);

@@ -353,20 +353,17 @@ void Client::UnregisterLocked(CBaseDlg* window)
     openWindows.erase(it);
     windowsByType.Remove(window);
     window->MarkClosing();
-    std::vector<std::string> symbols[2];
+    // Its registry entries go; the subscriptions stay at the server: Level 1 for the whole session,
+    // Level 2 until the sweep finds no window showing the book.
     {
         CSingleLock guard(subscriptionLock);
-        CSymbolWindows* registries[2] = {&level1Subscribers, &level2Subscribers};
-        for (int level = 0; level < 2; ++level) {
-            registries[level]->RemoveWindow(window, [&](std::string_view symbol) {
+        for (CSymbolWindows* registry : {&level1Subscribers, &level2Subscribers}) {
+            registry->RemoveWindow(window, [&](std::string_view symbol) {
                 WriteLog("Erase Dialog In Subscriptions MultiMap dialog " + Hex(window));
                 symbolWatch.Remove(symbol, CSymbolWatch::kWindow);
-                symbols[level].emplace_back(symbol);
             });
         }
     }
-    // What the window subscribed goes with it, unless something else still watches it.
-    ReleaseClosedWindowSymbolsLocked(symbols[0], symbols[1]);
     for (auto r = windowRegistry.begin(); r != windowRegistry.end();) {
         if (r->second == window) {
             WriteLog("Erase Dialog In Open Dialogs MultiMap dialog " + Hex(window));

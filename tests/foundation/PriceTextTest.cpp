@@ -30,7 +30,7 @@ const FormatCase kFormatCases[] = {
     {static_cast<double>(1.13f), DEC, true, false, 2, true, "1.13"},
     {1.129, DEC, true, false, 2, true, "1.12"},
     {static_cast<double>(1.005f), DEC, true, false, 2, false, "1.00"},
-    {static_cast<double>(0.1f), DEC, true, false, 4, false, "0.10"},
+    {static_cast<double>(0.1f), DEC, true, false, 4, false, "0.1000"},
     // Decimals 1 to 4; anything else with use-decimals set gives 1; use-decimals clear gives 2.
     {12.3456, DEC, true, false, 1, false, "12.3"},
     {12.3456, DEC, true, false, 2, false, "12.34"},
@@ -53,25 +53,33 @@ const FormatCase kFormatCases[] = {
     {static_cast<double>(-4567.89f), DEC, true, false, 2, true, "-4,567.89"},
     {static_cast<double>(19999.99f), DEC, true, false, 2, false, "19999.99"},
     {512.4699, DEC, true, false, 2, false, "512.46"},
-    {static_cast<double>(20000.0f), DEC, true, false, 4, false, "20000.00"},
-    // A float is a price: the shortest decimal of two to the wanted decimals that reads back as it, so
-    // the float's error never shows and a cent keeps its cents; a price the decimals cannot hold is cut.
-    {static_cast<double>(4096.07f), DEC, true, false, 4, true, "4,096.07"},
-    {static_cast<double>(1234.56f), DEC, true, false, 4, true, "1,234.56"},
-    {static_cast<double>(12.5f), DEC, true, false, 4, true, "12.50"},
-    {static_cast<double>(12.345f), DEC, true, false, 4, true, "12.345"},
+    {static_cast<double>(20000.0f), DEC, true, false, 4, false, "20000.0000"},
+    // A float is a price: the decimal of fewest places that reads back as it, written at the wanted
+    // decimals, so the float's error never shows and every decimal the window shows is written; a price
+    // the decimals cannot hold is cut.
+    {static_cast<double>(4096.07f), DEC, true, false, 4, true, "4,096.0700"},
+    {static_cast<double>(4096.07f), DEC, true, false, 2, true, "4,096.07"},
+    {static_cast<double>(4096.07f), DEC, true, false, 3, false, "4096.070"},
+    {static_cast<double>(1234.56f), DEC, true, false, 4, true, "1,234.5600"},
+    {static_cast<double>(12.5f), DEC, true, false, 4, true, "12.5000"},
+    {static_cast<double>(25.5f), DEC, true, false, 4, false, "25.5000"},
+    {static_cast<double>(12.345f), DEC, true, false, 4, true, "12.3450"},
     {static_cast<double>(0.0001f), DEC, true, false, 4, true, "0.0001"},
-    {static_cast<double>(-0.25f), DEC, true, true, 4, true, "-0.25"},
-    {static_cast<double>(2.5f), DEC, true, true, 3, true, "+2.50"},
+    {static_cast<double>(-0.25f), DEC, true, true, 4, true, "-0.2500"},
+    {static_cast<double>(2.5f), DEC, true, true, 3, true, "+2.500"},
     {static_cast<double>(1.5f), DEC, true, false, 1, true, "1.5"},
     {static_cast<double>(12.3456f), DEC, true, false, 2, true, "12.34"},
     {static_cast<double>(12.3456f), DEC, true, false, 3, true, "12.345"},
     {static_cast<double>(1023.9999f), DEC, true, false, 2, true, "1,023.99"},   // cut, never raised to 1,024.00
     {static_cast<double>(0.00001f), DEC, true, false, 4, true, "0.0000"},
-    {static_cast<double>(16777216.0f), DEC, true, false, 4, true, "16,777,216.00"},
+    {static_cast<double>(16777216.0f), DEC, true, false, 4, true, "16,777,216.0000"},
     {static_cast<double>(4096.07f), DEC, false, false, 4, true, "4,096.07"},
     // Above 2^17 a float covers more than a cent: its nearest cent, where the cut would take the one below.
     {static_cast<double>(200000.01f), DEC, true, false, 2, true, "200,000.02"},
+    // Past 2^20 a float steps by more than a tenth: a price held exactly keeps its cents, never the
+    // tenth that also reads back as it ("1,234,567.80").
+    {static_cast<double>(1234567.75f), DEC, true, false, 2, true, "1,234,567.75"},
+    {static_cast<double>(1234567.75f), DEC, true, false, 4, true, "1,234,567.7500"},
     // A double that no float holds is no price: its decimals are all written.
     {4096.07, DEC, true, false, 4, true, "4,096.0700"},
     // Small magnitudes keep one integer digit and their sign.
@@ -116,19 +124,13 @@ TEST(FormatNumber, TableOfCases)
 namespace {
 
 // The typed text a price table expects, written from the typed number's integer digits, apart from the
-// formatter: `scaled` is the price times 10^`decimals`; trailing zeros past the cents are left out, as
-// the trader leaves them out; "," between groups of three integer digits.
-std::string TypedText(long scaled, int decimals, bool trimZeros, bool thousands = true)
+// formatter: `scaled` is the price times 10^`decimals`; "," between groups of three integer digits.
+std::string TypedText(long scaled, int decimals, bool thousands = true)
 {
     char buffer[40];
     char* p = buffer + sizeof buffer;
-    bool trimming = trimZeros;
-    for (int i = decimals; i > 0; --i, scaled /= 10) {
-        const char digit = static_cast<char>('0' + scaled % 10);
-        trimming = trimming && i > 2 && digit == '0';
-        if (!trimming)
-            *--p = digit;
-    }
+    for (int i = decimals; i > 0; --i, scaled /= 10)
+        *--p = static_cast<char>('0' + scaled % 10);
     *--p = '.';
     int group = 0;
     do {
@@ -143,12 +145,22 @@ std::string TypedText(long scaled, int decimals, bool trimZeros, bool thousands 
     return std::string(p, static_cast<size_t>(buffer + sizeof buffer - p));
 }
 
+// `scaled` (a price times 10^`decimals`) at `window` decimals: zeros added, or the digits past them cut.
+long AtDecimals(long scaled, int decimals, int window)
+{
+    for (int i = decimals; i < window; ++i)
+        scaled *= 10;
+    for (int i = window; i < decimals; ++i)
+        scaled /= 10;
+    return scaled;
+}
+
 // Every price in [1, last] at `decimals` decimals, held as the record's float (the nearest one, as the
 // typed-number rule takes the text; every 97th checked against that rule), shown in windows of 2 and 4
-// decimals (and 3, every 7th): as typed where the window holds the typed decimals, else the typed price
-// cut to the window's, every one of them written ("1,023.99" for 1,023.9999 at two, never "1,024.00").
-// Every 13th is also held as ParseFractionPrice takes it (the reader of older fields, which nudges the
-// text) and shows the same.
+// decimals (and 3, every 7th): the typed digits at the window's decimals, every one written, zeros
+// added where the window shows more ("4,096.0700" at four) and the rest cut where it shows fewer
+// ("1,023.99" for 1,023.9999 at two, never "1,024.00"). Every 13th is also held as ParseFractionPrice
+// takes it (the reader of older fields, which nudges the text) and shows the same.
 void ExpectEveryPriceShowsAsTyped(long last, int decimals)
 {
     static const double kPowers[] = {1, 10, 100, 1000, 10000};
@@ -157,25 +169,17 @@ void ExpectEveryPriceShowsAsTyped(long last, int decimals)
     int wrong = 0;
     for (long scaled = 1; scaled <= last && wrong < 5; ++scaled) {
         const float held = static_cast<float>(static_cast<double>(scaled) / kPowers[decimals]);
-        const std::string typed = TypedText(scaled, decimals, true);
+        const std::string typed = TypedText(scaled, decimals);
         if (scaled % 97 == 0) {
             const TYPED_NUMBER taken = ReadTypedNumber(typed, field);
             ASSERT_TRUE(taken.Taken() && taken.value == static_cast<double>(held)) << typed;
         }
         float parsed = held;
-        const bool alsoParsed =
-            scaled % 13 == 0 && ParseFractionPrice(TypedText(scaled, decimals, true, false).c_str(), parsed);
-        int typedDecimals = decimals;
-        for (long rest = scaled; typedDecimals > 2 && rest % 10 == 0; rest /= 10)
-            --typedDecimals;
+        const bool alsoParsed = scaled % 13 == 0 && ParseFractionPrice(TypedText(scaled, decimals, false).c_str(), parsed);
         for (int window = 2; window <= 4; ++window) {
             if (window == 3 && scaled % 7 != 0)
                 continue;
-            long cut = scaled;
-            for (int i = window; i < decimals; ++i)
-                cut /= 10;
-            const std::string expected =
-                window >= typedDecimals ? typed : TypedText(cut, std::min(window, decimals), false);
+            const std::string expected = TypedText(AtDecimals(scaled, decimals, window), window);
             FormatNumber(held, text, true, true, false, window, true);
             if (text != expected && ++wrong <= 5)
                 ADD_FAILURE() << typed << " at " << window << " decimals shows as " << text << ", not " << expected;
@@ -208,9 +212,9 @@ TEST(FormatNumber, SignedFloatPricesShowAsTyped)
     for (long cents = 1; cents <= 2000000; cents += 7) {
         const float held = static_cast<float>(-static_cast<double>(cents) / 100.0);
         FormatNumber(held, text, true, true, true, 4, true);
-        ASSERT_EQ(text, "-" + TypedText(cents, 2, true));
+        ASSERT_EQ(text, "-" + TypedText(cents * 100, 4));
         FormatNumber(-held, text, true, true, true, 4, true);
-        ASSERT_EQ(text, "+" + TypedText(cents, 2, true));
+        ASSERT_EQ(text, "+" + TypedText(cents * 100, 4));
     }
 }
 

@@ -1,16 +1,13 @@
-// What a window subscribed goes with it when it closes, against the demo market: one window of every kind
-// the program builds opened through the session's factory and closed again leaves the Level 1 and Level 2
-// subscriptions as they were, and a symbol another window, an alert, a position or a basket still watches
-// stays subscribed.
+// A closing window unsubscribes nothing, against the demo market: one window of every kind the program
+// builds opened through the session's factory and closed again sends no unsubscribe of a symbol's Level 1
+// or Level 2 and keeps every Level 1 subscription it made (they stay for the session); the Level 2
+// books no window shows any more go at the next sweep, and those a window still shows stay.
 
 #include "LoopbackSession.h"
 #include "RealWindowMakers.h"
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
-#include "DayOrder.h"
 #include "session/BulkSubscriptionLines.h"
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/windows/EveryKindEntitled.h"
@@ -43,14 +40,11 @@ std::set<std::string> Beyond(const std::set<std::string>& after, const std::set<
 
 class ClosedWindowSubscriptions : public LoopbackSession {
 protected:
+    // No sweep while the windows come and go (the demo market's Time messages would run it): the test
+    // runs it when it means to.
+    void EditProfile(PROFILE_SETTINGS& s) override { s.unsubscribeExpiration = 1 << 30; }
     void SetUp() override
     {
-        // A basket of the trader's folder, for the basket that watches its symbols.
-        const std::filesystem::path baskets = m_folder.Root() / "Baskets";
-        std::filesystem::create_directories(baskets);
-        std::ofstream(baskets / "WATCH.bsk", std::ios::binary)
-            << "[Name]\r\nWATCH\r\n[Ratio]\r\n1\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
-               "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nXOM\t10\r\n";
         LoopbackSession::SetUp();
         m_makers = std::make_unique<RealWindowMakers>();
         // The session's test windows bring bare templates: every kind gets its own again.
@@ -108,20 +102,21 @@ protected:
         std::snprintf(w.symbol, sizeof(w.symbol), "%s", symbol);
         return w;
     }
-    // A Level 1 unsubscribe of the symbol reached the server.
-    bool Unsubscribed(const std::string& symbol) const
+    // The symbol unsubscribes (Level 1 or Level 2) that reached the server, as "SYMBOL:L1" / "SYMBOL:L2".
+    std::set<std::string> Unsubscribes() const
     {
+        std::set<std::string> out;
         for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
-            if (s.kind == 0 && s.subscribe == 0 && (s.flags & kSubscribeLevel2) == 0 && s.Symbol() == symbol)
-                return true;
-        return false;
+            if (s.kind == 0 && s.subscribe == 0)
+                out.insert(std::string(s.Symbol()) + ((s.flags & kSubscribeLevel2) ? ":L2" : ":L1"));
+        return out;
     }
 
     std::unique_ptr<RealWindowMakers> m_makers;
     CLoopbackDemoMarket m_demo{1};
 };
 
-TEST_F(ClosedWindowSubscriptions, EveryKindOpenedAndClosedLeavesTheSubscriptionsAsTheyWere)
+TEST_F(ClosedWindowSubscriptions, ClosingAWindowOfEveryKindUnsubscribesNothingAndTheSweepTakesItsBooks)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     const SUBSCRIBED before = Settled();
@@ -140,13 +135,12 @@ TEST_F(ClosedWindowSubscriptions, EveryKindOpenedAndClosedLeavesTheSubscriptions
         const char* symbol = kind == WT_MARKET_FILTER ? "3" : kind == WT_TRADER_VIEW ? "" : "KO";
         openings.push_back({kind, symbol, subscribing.count(kind) != 0});
     }
-    // A junk text typed as a symbol is subscribed as any symbol, and released as one (a chart asks for its
-    // history first, which the demo market does not answer for it).
-    openings.push_back({WT_CHART, "BUY MSFT ABOVE", false});
+    // A junk text typed as a symbol is subscribed as any symbol, and kept as one.
     openings.push_back({WT_TIME_SALES, "BUY MSFT ABOVE", true});
     openings.push_back({WT_LEVEL2, "BUY MSFT ABOVE", true});
 
-    std::vector<std::string> kept, silent;
+    std::vector<std::string> silent, dropped, unsubscribed;
+    std::set<std::string> level2Made;
     for (const OPENING& o : openings) {
         SCOPED_TRACE(std::to_string(o.kind) + " " + o.symbol);
         WINDOW_SETTINGS record = Record(o.kind, o.symbol);
@@ -156,80 +150,61 @@ TEST_F(ClosedWindowSubscriptions, EveryKindOpenedAndClosedLeavesTheSubscriptions
         ASSERT_NE(window, nullptr) << m_client->GetLastError();
         if (o.subscribes && !WaitFor([&] { UiThread::Pump(50); return Subscribed() != before; }, 20000))
             silent.push_back(std::to_string(o.kind) + " (" + o.symbol + ")");
-        Settled();
+        const SUBSCRIBED open = Settled();
+        level2Made.insert(open.level2.begin(), open.level2.end());
         ASSERT_TRUE(Close(window));
-        SUBSCRIBED after;
-        if (!WaitFor([&] { UiThread::Pump(50); after = Subscribed(); return after == before; }, 10000))
-            kept.push_back(std::to_string(o.kind) + " (" + o.symbol + "): Level 1" + Listed(Beyond(after.level1, before.level1)) +
-                           ", Level 2" + Listed(Beyond(after.level2, before.level2)));
+        const SUBSCRIBED after = Settled();
+        if (const std::set<std::string> gone = Beyond(open.level1, after.level1); !gone.empty())
+            dropped.push_back(std::to_string(o.kind) + " (" + o.symbol + "): Level 1" + Listed(gone));
+        if (const std::set<std::string> sent = Unsubscribes(); !sent.empty())
+            unsubscribed.push_back(std::to_string(o.kind) + " (" + o.symbol + "):" + Listed(sent));
     }
     // The walk means something only where windows subscribed.
     EXPECT_TRUE(silent.empty()) << "subscribed nothing:" << Listed({silent.begin(), silent.end()});
     std::string all;
-    for (const std::string& k : kept)
-        all += "\n  " + k;
-    EXPECT_TRUE(kept.empty()) << kept.size() << " kinds kept subscriptions after closing:" << all;
-    EXPECT_TRUE(WaitFor([&] { return Unsubscribed("BUY MSFT ABOVE"); })) << "no unsubscribe reached the server";
+    for (const std::string& d : dropped)
+        all += "\n  " + d;
+    EXPECT_TRUE(dropped.empty()) << dropped.size() << " kinds dropped Level 1 subscriptions at closing:" << all;
+    all.clear();
+    for (const std::string& u : unsubscribed)
+        all += "\n  " + u;
+    EXPECT_TRUE(unsubscribed.empty()) << "unsubscribes sent at closing:" << all;
+    ASSERT_FALSE(Beyond(level2Made, before.level2).empty()) << "no window subscribed a book";
+
+    // The sweep (as at a Time message) takes the books no window shows, and only them; Level 1 stays.
+    const SUBSCRIBED closed = Subscribed();
+    m_client->SweepLevel2Subscriptions(0);
+    const SUBSCRIBED swept = Subscribed();
+    EXPECT_TRUE(swept.level2.empty()) << "still subscribed:" << Listed(swept.level2);
+    EXPECT_EQ(swept.level1, closed.level1);
+    for (const std::string& symbol : closed.level2)
+        EXPECT_TRUE(WaitFor([&] { return Unsubscribes().count(symbol + ":L2") == 1; })) << symbol;
+    EXPECT_EQ(Unsubscribes().count("KO:L1"), 0u);
 }
 
-TEST_F(ClosedWindowSubscriptions, ASymbolStillWatchedStaysSubscribedWhenItsWindowCloses)
+TEST_F(ClosedWindowSubscriptions, ABookAnotherWindowShowsOutlivesTheSweep)
 {
     ASSERT_TRUE(ConnectAndLogIn());
-    CBaseDlg* other = Open(Record(WT_TIME_SALES, "IBM"));
-    ASSERT_NE(other, nullptr);
-    PRICE_ALERT alert;
-    alert.symbol = "GE";
-    alert.above = 10000.0f;
-    m_client->AddPriceAlerts({alert});
-    ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1000.0f)));
-    ASSERT_TRUE(WaitFor([&] {
-        CMsgPosition held;
-        return m_client->GetPosition("MSFT", held) && held.shares == 100;
-    }, 20000)) << "the demo market filled no order";
-    m_client->SubscribeMissingSymbols("WATCH");
-
-    struct WATCHER {
-        const char* watcher;
-        const char* symbol;
-        bool kept;
-    };
-    const WATCHER table[] = {
-        {"nothing", "CAT", false},
-        {"another window", "IBM", true},
-        {"a price alert", "GE", true},
-        {"a position", "MSFT", true},
-        {"a basket", "XOM", true},
-    };
-    for (const WATCHER& w : table) {
-        SCOPED_TRACE(std::string(w.watcher) + " watches " + w.symbol);
-        CBaseDlg* montage = Open(Record(WT_LEVEL2, w.symbol));
-        ASSERT_NE(montage, nullptr);
-        ASSERT_TRUE(WaitFor([&] {
-            UiThread::Pump(50);
-            return m_client->FindSubscription(w.symbol, montage, true) && m_client->FindSubscription(w.symbol, montage, false);
-        }));
-        // The release is done by the time the window is gone.
-        ASSERT_TRUE(Close(montage));
-        const SUBSCRIBED after = Subscribed();
-        EXPECT_EQ(after.level1.count(w.symbol), w.kept ? 1u : 0u);
-        if (w.kept)
-            EXPECT_FALSE(Unsubscribed(w.symbol));
-        else
-            EXPECT_TRUE(WaitFor([&] { return Unsubscribed(w.symbol); })) << "no unsubscribe reached the server";
-        // Level 2 is the books' own: no other window shows this book.
-        EXPECT_EQ(after.level2.count(w.symbol), 0u);
-    }
-
-    // A book another window still shows keeps its Level 2.
     CBaseDlg* book = Open(Record(WT_ECN_BOOK, "INTC"));
-    CBaseDlg* level2 = Open(Record(WT_LEVEL2, "INTC"));
+    CBaseDlg* level2 = Open(Record(WT_LEVEL2, "CAT"));
     ASSERT_NE(book, nullptr);
     ASSERT_NE(level2, nullptr);
-    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(50); return m_client->FindSubscription("INTC", level2, false); }));
+    ASSERT_TRUE(WaitFor([&] {
+        UiThread::Pump(50);
+        return m_client->FindSubscription("CAT", level2, true) && m_client->FindSubscription("CAT", level2, false);
+    }));
+    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(50); return Subscribed().level2.count("INTC") == 1; }));
     ASSERT_TRUE(Close(level2));
+    // Closed: both levels still subscribed, nothing sent.
+    EXPECT_EQ(Subscribed().level1.count("CAT"), 1u);
+    EXPECT_EQ(Subscribed().level2.count("CAT"), 1u);
+    EXPECT_TRUE(Unsubscribes().empty()) << Listed(Unsubscribes());
+    m_client->SweepLevel2Subscriptions(0);
+    EXPECT_EQ(Subscribed().level2.count("CAT"), 0u) << "no window shows it";
     EXPECT_EQ(Subscribed().level2.count("INTC"), 1u) << "the book shows it";
+    EXPECT_EQ(Subscribed().level1.count("CAT"), 1u);
+    EXPECT_TRUE(WaitFor([&] { return Unsubscribes() == std::set<std::string>{"CAT:L2"}; })) << Listed(Unsubscribes());
     ASSERT_TRUE(Close(book));
-    EXPECT_EQ(Subscribed().level2.count("INTC"), 0u) << "nothing shows it any more";
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(PositionQuotesTest, BestPriceMoveLinesShowPricesWithThePrecisionAndThousa
         const char* line;
     } cases[] = {
         {"IBM", 2, 10.00f, 10.10f, 10.02f, " 100 IBM         0   10.02 x 10.10 (1 x 1) GSCO  High Bid"},
-        {"MSFT", 4, 10.00f, 10.10f, 10.02f, " 100 MSFT        0   10.02 x 10.10 (1 x 1) GSCO  High Bid"},
+        {"MSFT", 4, 10.00f, 10.10f, 10.02f, " 100 MSFT        0 10.0200 x 10.1000 (1 x 1) GSCO  High Bid"},
         {"ORCL", 2, 1234.00f, 1235.00f, 1234.50f, " 100 ORCL        0 1,234.50 x 1,235.00 (1 x 1) GSCO  High Bid"},
         // A "/" symbol takes no precision: the formatter then shows one decimal.
         {"/ESZ", 4, 1234.00f, 1235.00f, 1234.50f, " 100 /ESZ        0 1,234.5 x 1,235.0 (1 x 1) GSCO  High Bid"},

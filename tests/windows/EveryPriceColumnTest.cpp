@@ -3,10 +3,10 @@
 // 4096.07 is 4096.0698242...); each kind the registry describes is opened on the quoted symbol, every
 // page of its sheets shown and painted, and every text it shows (labels, value boxes, the cells its grids
 // hold and the rows its lists draw) is read: a number there that stands for one of the typed prices must
-// read as typed ("4,096.07", "12.50", "0.0001"), never with the float's error ("4,096.0698") or padded
-// zeros ("1,234.5600"). Worked-out figures (signed changes, money, percentages) are not prices and are
+// read as the typed digits at the decimals the window shows ("4,096.0700" at four, "4,096.07" at two,
+// "12.5000"), never with the float's error ("4,096.0698"). Worked-out figures (signed changes, money, percentages) are not prices and are
 // passed over. The columns are found by what they show, so a new window or column is checked as soon as
-// it shows a price.
+// it shows a price, and a kind that stops showing them fails.
 
 #include "tests/windows/EveryWindowWalk.h"
 
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -121,6 +122,24 @@ void HeldTexts(CWnd& wnd, std::vector<std::pair<std::string, std::string>>& text
                     texts.emplace_back("list " + id + " column " + std::to_string(c), row.cells[c]);
         HeldTexts(*child, texts);
     }
+}
+
+// The typed price written at the decimals `written` shows (zeros added, or the digits past them cut),
+// with separators: "4,096.0700" at four, "4,096.07" at two, "1,023.99" for 1,023.9999 at two.
+std::string AtShownDecimals(const TYPED_PRICE& p, const std::string& written)
+{
+    const size_t dot = written.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(written.size() - dot - 1);
+    long scaled = p.tenThousandths;
+    for (int i = decimals; i < 4; ++i)
+        scaled /= 10;
+    std::string digits = std::to_string(scaled);
+    if (static_cast<int>(digits.size()) <= decimals)
+        digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<size_t>(at), 1, ',');
+    return decimals == 0 ? whole : whole + "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
 }
 
 class EveryPriceColumnTest : public sessiontest::LoopbackSession {
@@ -274,10 +293,12 @@ TEST_F(EveryPriceColumnTest, EveryPriceShownReadsAsTyped)
                     if (typed < 0)
                         continue;
                     shown[Typed(typed).text].insert(where);
-                    // As typed, with the separators or (a window that writes none) without them.
-                    std::string plain = Typed(typed).text;
+                    // The typed digits at the decimals the window shows, with the separators or (a window
+                    // that writes none) without them.
+                    const std::string expected = AtShownDecimals(Typed(typed), n.written);
+                    std::string plain = expected;
                     plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
-                    if (n.written != Typed(typed).text && n.written != plain)
+                    if (n.written != expected && n.written != plain)
                         wrong.push_back(where + " | " + control + " | \"" + text + "\" shows " + Typed(typed).text +
                                         " as " + n.written);
                 }
@@ -297,9 +318,25 @@ TEST_F(EveryPriceColumnTest, EveryPriceShownReadsAsTyped)
                                 [](const std::string& w) { return w.find("Positions") != std::string::npos; }))
             << "no Positions window showed the working orders' " << Typed(price).text;
     }
+    // Every kind that shows the session's typed prices did so, and no other: a kind that stops showing them
+    // (or a new one that starts) fails until this table says so.
+    static const std::map<int, const char*> kShowingPrices = {
+        {129, "the Level 2 window: the quote's bid and ask, its market makers' prices"},
+        {132, "Positions: the working orders' limits and stops, the fill's price"},
+        {271, "Order Entry: the quote's bid and ask"},
+        {282, "Trader View: its orders, executions and positions pages"},
+        {474, "Option Chain: the underlying's quote"},
+    };
+    std::set<int> kindsShowing;
     for (const auto& [price, where] : shown)
-        for (const std::string& w : where)
+        for (const std::string& w : where) {
+            kindsShowing.insert(std::atoi(w.c_str()));
             std::printf("%s shown in %s\n", price.c_str(), w.c_str());
+        }
+    for (const auto& [kind, what] : kShowingPrices)
+        EXPECT_TRUE(kindsShowing.count(kind)) << "kind " << kind << " showed none of the typed prices (" << what << ")";
+    for (int kind : kindsShowing)
+        EXPECT_TRUE(kShowingPrices.count(kind)) << "kind " << kind << " shows typed prices: name it in the table";
 }
 
 }  // namespace

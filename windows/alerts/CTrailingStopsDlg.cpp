@@ -195,6 +195,10 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         TakePanelUpdates();
         return 0;
     }
+    if (message == kMsgTrailRecheck) {
+        ApplyLiveEdit(kTrailEdit);
+        return 0;
+    }
     return CAlertGridWindow::WindowProc(message, wParam, lParam);
 }
 

@@ -221,6 +221,11 @@ private:
     void OnLiveEditChange(UINT id);
     void ApplyLiveEdit(UINT id);
     UINT m_liveEdit = 0;  // the edit a key the filter let through is landing in
+    // The Price Difference being typed was refused and said so: the rest of that entry is refused quietly.
+    bool m_trailRefusalShown = false;
+    // Posted by a key landing in the Price Difference box: read again once the key is done, as its mark
+    // (a key typed over a refused entry starts it afresh) settles after the change is told.
+    static constexpr UINT kMsgTrailRecheck = WM_APP + 1034;
     std::vector<std::string> SelectedSymbols() const;
     void ClearDetails(bool autoReset);
 

@@ -86,6 +86,7 @@ void CTrailingStopsDlg::ShowDetails(const std::string& symbol, float trail, bool
     if (CWnd* edit = GetDlgItem(kSymbolEdit))
         edit->SetFocus();
     SetDlgItemText(kTrailEdit, TrailingPriceText(trail, Precision()));
+    m_trailRefusalShown = false;
     CheckDlgButton(kFollowLast, follow != kTrailBid && follow != kTrailAsk ? 1 : 0);
     CheckDlgButton(kFollowBid, follow == kTrailBid ? 1 : 0);
     CheckDlgButton(kFollowAsk, follow == kTrailAsk ? 1 : 0);
@@ -466,6 +467,8 @@ bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)
     }
     // The key lands in the edit; its change hands the field's number on (OnLiveEditChange).
     m_liveEdit = id;
+    if (id == kTrailEdit && GetDlgItemText(kTrailEdit).empty())
+        m_trailRefusalShown = false;   // a fresh entry: its refusal is told again
     return false;
 }
 
@@ -475,13 +478,25 @@ void CTrailingStopsDlg::OnLiveEditChange(UINT id)
         return;  // the program wrote the edit, or an edit the filter does not watch changed
     m_liveEdit = 0;
     ApplyLiveEdit(id);
+    if (id == kTrailEdit)
+        PostMessage(kMsgTrailRecheck);
 }
 
 void CTrailingStopsDlg::ApplyLiveEdit(UINT id)
 {
     const FIELD_READING reading = CEdit::ReadNumberIn(*this, static_cast<int>(id));
-    if (reading.Refused())
+    if (reading.Refused()) {
+        // The selected rows keep trailing by the last difference taken while the box shows another:
+        // the trader is told, once for the entry, as Add tells it, with the text left selected to retype.
+        if (id == kTrailEdit && !m_trailRefusalShown && !SelectedSymbols().empty()) {
+            m_trailRefusalShown = true;
+            double unused = 0;
+            ReadField(kTrailEdit, unused);
+        }
         return;
+    }
+    if (id == kTrailEdit)
+        m_trailRefusalShown = false;
     const float value = reading.Taken() ? static_cast<float>(reading.value) : 0.0f;
     switch (id) {
     case kTrailEdit: ApplyTrailToSelectedRows(Text(kTrailEdit), value); break;

@@ -330,9 +330,11 @@ private:
 
     // ---- submit ----
     bool SendRowOrder(int row, bool all);
-    // A Size, Reserve, Limit or Stop Price the panel shows that no row can carry as typed: said on
-    // screen (and logged), the edit focused, and true: nothing may be sent.
+    // A Size, Reserve, Limit or Stop Price the panel shows that no row can carry as typed, or a Price
+    // Adjustment the box refuses: said on screen (and logged), the edit focused, and true: nothing may
+    // be sent.
     bool PanelNumberRefused();
+    bool AdjustmentBoxRefused();
     void FinishSubmit(bool allSent);
 
     // ---- adjustment ----

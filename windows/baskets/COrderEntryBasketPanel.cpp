@@ -261,7 +261,24 @@ bool COrderEntryBasket::PanelNumberRefused()
         RefuseEntryBox(id, reading);
         return true;
     }
-    return false;
+    return AdjustmentBoxRefused();
+}
+
+bool COrderEntryBasket::AdjustmentBoxRefused()
+{
+    // The rows carry the last adjustment the box took, but the box shows another: nothing goes at
+    // prices the trader cannot see, and the refusal says why, as the other boxes' refusals do.
+    CWnd* box = GetDlgItem(1591);
+    if (!box || !box->IsWindowEnabled())
+        return false;
+    const FIELD_READING reading = EntryReading(1591);
+    if (!reading.Refused())
+        return false;
+    if (SessionLog())
+        SessionLog()->WriteLog("Basket Order Entry: " + reading.refusal);
+    MessageBox(reading.refusal, "Basket Order Entry", MB_ICONERROR);
+    box->SetFocus();
+    return true;
 }
 
 namespace {
@@ -589,6 +606,8 @@ void COrderEntryBasket::OnOK()
         }
         ForgetRowsBeforeTyping(focus);
     }
+    if (focus == 1591 && AdjustmentBoxRefused())
+        return;
     switch (focus) {
     case 1056:
         if (const FIELD_READING entry = EntryReading(1056); entry.Empty() || entry.value == 0) {

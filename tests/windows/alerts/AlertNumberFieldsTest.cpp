@@ -201,32 +201,61 @@ TEST_F(TrailingStopsWindowTest, WildNumbersTypedKeyByKeyAddNoRowAndArmNothing)
         }
 }
 
-TEST_F(TrailingStopsWindowTest, ALiveTrailTypedWithAKeyTheFieldDroppedNeverReachesTheRows)
+// A trail typed while rows are selected reaches them key by key; a key the field drops leaves the rows
+// trailing by the last difference taken and says so on screen, once for the entry, with the text left
+// selected, so the next key retypes the entry: the box shows what the rows use, or the refusal.
+TEST_F(TrailingStopsWindowTest, ALiveTrailTheFieldRefusesIsSaidAndTheRowsKeepTheLastTaken)
 {
     CTrailingStopsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     w->AddSymbol("IBM", 0.5f, false, 0, 0, false);
     w->AddSymbol("MSFT", 0.5f, false, 0, 0, false);
     w->SelectRows({1, 2});
-    // "-5" shows "5", ".5" after a dropped letter shows ".5": the rows keep their trail.
-    for (const char* typed : {"-5", "x.25", "abc"}) {
-        SCOPED_TRACE(typed);
+    // Whatever the keys: the rows trail by what the box shows, or the box's refusal was said once and the
+    // rows trail by the last difference taken.
+    const struct {
+        const char* typed;
+        float lastTaken;   // what the rows trail by when the box ends refused
+    } cases[] = {{"-5", 0.5f}, {"x.25", 0.5f}, {"abc", 0.5f}, {"1e39", 1}, {"0.75", 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char* symbol : {"IBM", "MSFT"})
+            w->UpdateSymbol(symbol, CTrailingStopsDlg::kPriceDiff, 0.5f, false, 0, 0);
+        CScriptedAnswerer answers;
         Empty(w, CTrailingStopsDlg::kTrailEdit);
-        TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), typed);
+        TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), c.typed);
+        UiThread::Pump();
+        const FIELD_READING reading = CEdit::ReadNumberIn(*w, CTrailingStopsDlg::kTrailEdit);
+        const bool landed = !w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit).empty();
+        if (reading.Refused() && landed) {
+            EXPECT_EQ(answers.Asked().size(), 1u) << "one refusal for the entry";
+            EXPECT_TRUE(RefusesAs(answers, "Price Difference"));
+        }
         for (const char* symbol : {"IBM", "MSFT"}) {
             TRAILING_STOP stop;
             ASSERT_TRUE(w->GetStop(symbol, stop));
-            EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.5f) << symbol;
+            EXPECT_FLOAT_EQ(stop.fPriceDiff, reading.Taken() ? static_cast<float>(reading.value) : c.lastTaken)
+                << symbol << " with the box at \"" << w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit) << "\"";
         }
     }
-    // Typed cleanly, every key reaches both rows.
+    // "1e39": the "1" is taken, "13" is refused (said once, the text selected), and the "9" typed over it
+    // is a fresh entry the rows take.
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit), "0.75");
+    CScriptedAnswerer answers;
     Empty(w, CTrailingStopsDlg::kTrailEdit);
-    TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), "0.75");
-    for (const char* symbol : {"IBM", "MSFT"}) {
-        TRAILING_STOP stop;
-        ASSERT_TRUE(w->GetStop(symbol, stop));
-        EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.75f) << symbol;
-    }
+    TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), "1e3");
+    UiThread::Pump();
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit), "13");
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 1);
+    TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), "9");
+    UiThread::Pump();
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit), "9");
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 9);
+    EXPECT_EQ(answers.Asked().size(), 1u);
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST_F(PriceAlertPopupEndToEnd, ASessionAlertPopsUpAtTheStoredPlace)
     ASSERT_TRUE(WaitFor([&] { return !CPriceAlertsPopup::OpenPopups().empty(); }));
     CPriceAlertsPopup* popup = CPriceAlertsPopup::OpenPopups().back();
     EXPECT_EQ(popup->GetDlgItemText(CPriceAlertsPopup::kTextId),
-              "Alert!\nSymbol IBM last price triggered below 10.00\n\ncheap");
+              "Alert!\nSymbol IBM last price triggered below 10.0000\n\ncheap");
     RECT r{};
     popup->GetWindowRect(&r);
     EXPECT_EQ(r.left, 310);
@@ -331,11 +331,11 @@ TEST_F(PriceAlertPopupEndToEnd, ASessionAlertPopsUpAtTheStoredPlace)
 TEST(PriceAlertsPopupText, WatchedPriceLevelAndComment)
 {
     EXPECT_EQ(CPriceAlertsPopup::FormatText("MSFT", 1, true, 25.5f, "note"),
-              "Alert!\nSymbol MSFT bid price triggered above 25.50\n\nnote");
+              "Alert!\nSymbol MSFT bid price triggered above 25.5000\n\nnote");
     EXPECT_EQ(CPriceAlertsPopup::FormatText("IBM", 2, false, 10, ""),
-              "Alert!\nSymbol IBM ask price triggered below 10.00\n\n");
+              "Alert!\nSymbol IBM ask price triggered below 10.0000\n\n");
     EXPECT_EQ(CPriceAlertsPopup::FormatText("IBM", 9, false, 10, ""),
-              "Alert!\nSymbol IBM ask price triggered below 10.00\n\n");
+              "Alert!\nSymbol IBM ask price triggered below 10.0000\n\n");
 }
 
 }  // namespace

@@ -204,8 +204,13 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
     SetSoundListener(nullptr);
 
     // A swallowed keystroke leaves the edit showing something other than what was typed: nothing it
-    // shows reaches a row until the trader enters the field anew.
-    Type(w, CTrailingStopsDlg::kTrailEdit, "9");
+    // shows reaches a row until the trader enters the field anew; the trader is told so once.
+    {
+        CScriptedAnswerer told;
+        Type(w, CTrailingStopsDlg::kTrailEdit, "9");
+        ASSERT_EQ(told.Asked().size(), 1u);
+        EXPECT_EQ(told.Asked()[0].text, "Price Difference must be a number from 0 to 16,777,216 with at most 4 decimals.");
+    }
     TRAILING_STOP kept;
     ASSERT_TRUE(w->GetStop("IBM", kept));
     EXPECT_FLOAT_EQ(kept.fPriceDiff, 0.5f);
@@ -364,8 +369,8 @@ TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTh
     EXPECT_TRUE(stop.bUseTriggerPrice);
     EXPECT_NEAR(stop.fTriggerOffset, -0.05f, 1e-5);
     EXPECT_NEAR(stop.order.price, 29.95f, 1e-4);
-    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.95");
-    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.95");
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.9500");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.9500");
     // An offset that takes the price below 0 gives 0.
     w->SetTriggerOffset(-31.0f);
     ASSERT_TRUE(w->GetStop("IBM", stop));

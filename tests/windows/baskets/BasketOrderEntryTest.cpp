@@ -465,8 +465,9 @@ TEST_F(BasketOrderEntryTest, ARefusedEntryLeavesACellSomethingElseWroteSinceItsT
     EXPECT_EQ(Cell(w, "GE", kColSize), "700") << "what the fill wrote stays";
 }
 
-// The wild texts typed key by key into the price adjustment box: one refusal on screen for each, and the
-// rows' adjustment and prices are what they carried before it. "-5" is an adjustment the box takes, and
+// The wild texts typed key by key into the price adjustment box: one refusal on screen for each, the
+// rows' adjustment and prices are what they carried before it, and Submit All refuses to send while the
+// box shows it. "-5" is an adjustment the box takes, and
 // "0.05" typed key by key is 0.05 (the "0." on the way takes nothing back it had not given).
 TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAndTheRowsKeepTheirPrices)
 {
@@ -498,6 +499,12 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAnd
             << m_answers.Asked().back().text;
         EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), "0");
         EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.00");
+        // Submit All sends nothing at prices the box does not show, and says why.
+        w->OnSubmitAll();
+        ASSERT_EQ(m_answers.Asked().size(), asked + 2);
+        EXPECT_EQ(m_answers.Asked().back().text.rfind("Price Adjustment must be a number from ", 0), 0u)
+            << m_answers.Asked().back().text;
+        EXPECT_TRUE(m_facets.orders.Orders().empty());
     }
     EXPECT_TRUE(m_facets.orders.Orders().empty());
     for (const auto& [typed, adjust, limit] : {std::tuple{"-5", "-5.00", "5.00"}, std::tuple{"0.05", "0.05", "10.05"}}) {

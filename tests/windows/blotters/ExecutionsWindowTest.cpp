@@ -107,8 +107,8 @@ TEST_F(ExecutionsWindowTest, CopyPutsTheRowsOnTheClipboard)
     window->AddExecutionRow(LocalExecution(7, "/ESZ", 2, -100), true);
     window->AddExecutionRow(LocalExecution(8, "MSFT", 4, 0), true);
     ASSERT_TRUE(window->CopyExecutionsToClipboard());
-    EXPECT_EQ(GetClipboardText(), header + "00:00:00\tMSFT\tCVR\t10.25\t100\tNSDQ\tINET\t0\tR8\r\n"
-                                           "00:00:00\t/ESZ\tSELL\t10.25\t100\tNSDQ\tINET\t-100\tR7\r\n");
+    EXPECT_EQ(GetClipboardText(), header + "00:00:00\tMSFT\tCVR\t10.2500\t100\tNSDQ\tINET\t0\tR8\r\n"
+                                           "00:00:00\t/ESZ\tSELL\t10.2500\t100\tNSDQ\tINET\t-100\tR7\r\n");
     EXPECT_EQ(PressCommand(window, CMD_SET_TRADER_VIEW_FOCUS), 0) << "other commands are left to the caller";
 }
 

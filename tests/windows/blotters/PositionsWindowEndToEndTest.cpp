@@ -144,7 +144,7 @@ TEST_F(PositionsWindowEndToEnd, OrderStatusAndOrderUpdate)
     EXPECT_EQ(ticket->GetWindowText(), "Order Update - MSFT");
     EXPECT_EQ(ticket->m_nReplacedOrderId, 4200);
     EXPECT_EQ(ticket->GetDlgItemText(1056), "700");
-    EXPECT_EQ(ticket->GetDlgItemText(1055), "12.50");
+    EXPECT_EQ(ticket->GetDlgItemText(1055), "12.5000");
     EXPECT_EQ(m_client->GetCurrentSymbol(), "MSFT");
 }
 

@@ -339,7 +339,7 @@ TEST_F(TraderViewAllEndToEnd, OrderUpdateOpensANewTicketOnTheOrder)
     EXPECT_TRUE(ticket->IsUpdateMode());
     EXPECT_EQ(ticket->m_nReplacedOrderId, id);
     EXPECT_EQ(ticket->GetDlgItemText(1056), "700");
-    EXPECT_EQ(ticket->GetDlgItemText(1055), "12.50");
+    EXPECT_EQ(ticket->GetDlgItemText(1055), "12.5000");
 }
 
 // The All and Orders pages pick the orders of their selected rows alike, but for a single pick whose

@@ -286,8 +286,8 @@ TEST_F(TraderViewAllTest, MovedColumnsAndFourDecimals)
     EXPECT_EQ(m_page->GetRowSymbol(1), "MSFT");
 
     Choose(33214);
-    EXPECT_EQ(Cell(7101, kAllPrice).text, "10.25");
-    EXPECT_EQ(Cell(7101, kAllExecPrice).text, "10.50");
+    EXPECT_EQ(Cell(7101, kAllPrice).text, "10.2500");
+    EXPECT_EQ(Cell(7101, kAllExecPrice).text, "10.5000");
     EXPECT_EQ(Cell(7101, kAllSize).text, "500") << "sizes keep their form";
     Choose(33214);
     EXPECT_EQ(Cell(7101, kAllPrice).text, "10.25");

@@ -434,7 +434,7 @@ TEST(TraderViewCancelsPage, OneNewTopRowPerCancel)
 
     page.m_bShow4Decimals = 1;
     page.ReformatPriceColumns({price});
-    EXPECT_EQ(grid.GetItemText(3, price), "12.50");
+    EXPECT_EQ(grid.GetItemText(3, price), "12.5000");
     EXPECT_EQ(grid.GetItemText(2, price), "MKT");
 
     page.MoveSelection(true);

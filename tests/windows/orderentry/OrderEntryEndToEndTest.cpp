@@ -161,7 +161,7 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     ASSERT_NE(update, nullptr);
     EXPECT_TRUE(update->IsUpdateMode());
     EXPECT_EQ(update->GetWindowText(), "Order Update - IBM");
-    EXPECT_EQ(Text(update, kLimitPrice), "20.00");
+    EXPECT_EQ(Text(update, kLimitPrice), "20.0000");
     EXPECT_EQ(Text(update, kSize), "1000");
     EXPECT_EQ(Selected(update, kType), "Limit");
     SetText(update, kLimitPrice, "20.5");
@@ -402,7 +402,7 @@ TEST_F(OrderEntryEndToEndTest, AnUpdatesPriceStopsFollowingTheMarketOnceTyped)
     ASSERT_NE(update, nullptr);
     update->CheckDlgButton(kRealTime, BST_CHECKED);
     update->OnRealTimeChanged();
-    ASSERT_TRUE(quoteUntil(19.0f, 19.5f, [&] { return Text(update, kLimitPrice) == "19.00"; }));  // the tick follows the bid
+    ASSERT_TRUE(quoteUntil(19.0f, 19.5f, [&] { return Text(update, kLimitPrice) == "19.0000"; }));  // the tick follows the bid
     CWnd* limit = update->GetDlgItem(static_cast<int>(kLimitPrice));
     limit->SetFocus();
     PumpMessages(0);
@@ -588,15 +588,15 @@ TEST_F(OrderEntryQuoteEndToEndTest, TheDefaultTypeKeepsThePricesACallerSet)
         w->SetShares(100);
         w->SetOrderType(0);
         PumpMessages(50);
-        EXPECT_EQ(Text(w, kLimitPrice), "12.34");
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400");
         CMsgLevel1 quote;
         quote.SetSymbol(std::string_view(c.symbol));
         quote.bidPrice = 11.0f;
         quote.askPrice = 11.01f;
         m_client->OnServerMessage(&quote, CONNECTION_DATA);
         PumpMessages(50);
-        EXPECT_EQ(Text(w, kLimitPrice), "12.34") << "a later quote does not price over them";
-        EXPECT_EQ(Text(w, kStopPrice), "12.34");
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400") << "a later quote does not price over them";
+        EXPECT_EQ(Text(w, kStopPrice), "12.3400");
     }
 }
 
@@ -649,10 +649,10 @@ TEST_F(OrderEntryQuoteEndToEndTest, QuoteStripFollowsTheSessionsMessages)
     w->OnRealTimeChanged();
     EXPECT_TRUE(Enabled(w, kOffset));
     level1("IBM", 20.0f, 20.2f);
-    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "20.05"; }));
-    EXPECT_EQ(Text(w, kStopPrice), "20.05");
+    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "20.0500"; }));
+    EXPECT_EQ(Text(w, kStopPrice), "20.0500");
     w->SetSide(TRUE);   // a SELL follows the ask
-    EXPECT_EQ(Text(w, kLimitPrice), "20.25");
+    EXPECT_EQ(Text(w, kLimitPrice), "20.2500");
     SetText(w, kOffset, "-50");
     w->OnRealTimeChanged();
     EXPECT_EQ(Text(w, kLimitPrice), "0");
@@ -663,8 +663,8 @@ TEST_F(OrderEntryQuoteEndToEndTest, QuoteStripFollowsTheSessionsMessages)
     w->SetDestination("ARCA", 0, 1);
     w->SetOrderType(ORDER_TYPE_MARKET);
     w->ValueBox(kLastBox).SendMessage(WM_LBUTTONDOWN, 0, 0);
-    EXPECT_EQ(Text(w, kLimitPrice), "1234.50");
-    EXPECT_EQ(Text(w, kStopPrice), "1234.50");
+    EXPECT_EQ(Text(w, kLimitPrice), "1234.5000");
+    EXPECT_EQ(Text(w, kStopPrice), "1234.5000");
     EXPECT_EQ(Selected(w, kType), "Limit");
 }
 
@@ -735,8 +735,8 @@ TEST_F(OrderEntryQuoteEndToEndTest, InsidePriceWaitsForTheFirstQuote)
     q.askPrice = 30.25f;
     q.bidSize = q.askSize = 1;
     m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(q));
-    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "30.25"; }));   // the ask for a BUY
-    EXPECT_EQ(Text(w, kStopPrice), "30.25");
+    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "30.2500"; }));   // the ask for a BUY
+    EXPECT_EQ(Text(w, kStopPrice), "30.2500");
     EXPECT_EQ(w->GetPendingInsideSide(), 2);
     EXPECT_TRUE(SentOrders().empty());
     EXPECT_TRUE(w->IsWindowVisible());

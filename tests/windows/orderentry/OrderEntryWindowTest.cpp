@@ -138,7 +138,7 @@ TEST_F(OrderEntryWindowTest, Setters)
 
     // Prices and shares; the duration fallback.
     w->SetPrices(12.5f, 0);
-    EXPECT_EQ(Text(w, kLimitPrice), "12.50");
+    EXPECT_EQ(Text(w, kLimitPrice), "12.5000");
     EXPECT_EQ(Text(w, kStopPrice), "0");
     w->SetShares(700);
     EXPECT_EQ(Text(w, kSize), "700");
@@ -220,7 +220,7 @@ TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)
     EXPECT_EQ(Text(w, kSize), "15000");
     EXPECT_EQ(Text(w, kLimitPrice), "0.03");
     press(kLimitPrice, VK_F6);              // +0.1
-    EXPECT_EQ(Text(w, kLimitPrice), "0.13");
+    EXPECT_EQ(Text(w, kLimitPrice), "0.1300");
     press(kLimitPrice, VK_F7);              // -0.05 three times stops at 0
     press(kLimitPrice, VK_F7);
     press(kLimitPrice, VK_F7);

@@ -165,7 +165,9 @@ TEST_F(OptionChainEndToEnd, LinkFromAnotherWindowLoadsOnFocus)
     EXPECT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 2 && Cell(w, 1, 4) == "ABC MAR09 5"; }));
 }
 
-TEST_F(OptionChainEndToEnd, ClosingDropsTheOptionsNoOtherWindowWatches)
+// Level 1 subscriptions stay for the session: closing the chain unsubscribes none of its options, nor
+// its underlying.
+TEST_F(OptionChainEndToEnd, ClosingKeepsItsOptionsSubscribed)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     COptionChain* w = Open("XYZ");
@@ -180,29 +182,16 @@ TEST_F(OptionChainEndToEnd, ClosingDropsTheOptionsNoOtherWindowWatches)
         const auto level1 = subscribed();
         return std::all_of(options.begin(), options.end(), [&](const std::string& o) { return level1.count(o) > 0; });
     }));
-    // Another window showing one of the options keeps that one.
-    WINDOW_SETTINGS other;
-    other.windowId = 129;
-    ASSERT_TRUE(m_client->CreateDialog(other, TRUE));
-    CBaseDlg* keeper = m_client->FindLastDialog(129);
-    ASSERT_NE(keeper, nullptr);
-    m_client->Subscribe("XYZ P0209 25", keeper, 0, 1);
-
     m_client->PostDeleteDialog(w);
     ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
     const auto level1 = subscribed();
     for (const std::string& option : options)
-        EXPECT_EQ(level1.count(option), option == "XYZ P0209 25" ? 1u : 0u) << option;
-    EXPECT_EQ(level1.count("XYZ"), 0u) << "the underlying goes with the window that subscribed it";
-    auto unsubscribed = [&] {
-        std::set<std::string> out;
-        for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
-            if (s.subscribe == 0 && std::string(s.Symbol()).rfind("XYZ", 0) == 0)
-                out.insert(std::string(s.Symbol()));
-        return out;
-    };
-    EXPECT_TRUE(WaitFor([&] { return unsubscribed().size() == 4; }));
-    EXPECT_EQ(unsubscribed(), (std::set<std::string>{"XYZ", "XYZ C0109 30", "XYZ P0109 30", "XYZ C0209 25"}));
+        EXPECT_EQ(level1.count(option), 1u) << option;
+    EXPECT_EQ(level1.count("XYZ"), 1u);
+    for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
+        if (s.kind == 0) {   // a symbol's subscription (the market-moves feed has its own kinds)
+            EXPECT_NE(s.subscribe, 0) << s.Symbol();
+        }
 }
 
 }  // namespace

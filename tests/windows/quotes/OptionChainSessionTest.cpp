@@ -106,11 +106,11 @@ TEST_F(OptionChainSessionTest, DoubleClickOpensAPresetOrderEntry)
         int side;   // 1 sell
         const char* price;
     } const cases[] = {
-        {5, false, "XYZ P0109 30", 1, "1.75"},
-        {5, true, "XYZ P0109 30", 1, "1.50"},
-        {4, false, "XYZ C0109 30", 0, "2.00"},
-        {4, true, "XYZ C0109 30", 0, "2.25"},
-        {1, false, "XYZ C0109 30", 0, "2.00"},
+        {5, false, "XYZ P0109 30", 1, "1.7500"},
+        {5, true, "XYZ P0109 30", 1, "1.5000"},
+        {4, false, "XYZ C0109 30", 0, "2.0000"},
+        {4, true, "XYZ C0109 30", 0, "2.2500"},
+        {1, false, "XYZ C0109 30", 0, "2.0000"},
     };
     for (const Case& c : cases) {
         m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.clickAtMarket ? 1 : 0;

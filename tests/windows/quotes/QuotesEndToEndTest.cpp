@@ -89,7 +89,7 @@ TEST_F(QuotesEndToEnd, TheTickerShowsTheFirmsTextsAndTheFillsOfOrders)
     m_client->SendOrder(std::move(order));
     ASSERT_TRUE(WaitFor([&] {
         for (const std::string& row : ticker->RowTexts())
-            if (row.rfind("   OPENING: ", 0) == 0 && row.find(" shares of MSFT at 10.00 on INET") != std::string::npos)
+            if (row.rfind("   OPENING: ", 0) == 0 && row.find(" shares of MSFT at 10.0000 on INET") != std::string::npos)
                 return true;
         return false;
     })) << ::testing::PrintToString(ticker->RowTexts());

@@ -89,7 +89,7 @@ TEST_F(CrossLockWindow, RowsFollowCrossingRecrossingLockingAndUncrossing)
     ASSERT_NE(w, nullptr);
     Feed(w, Desk::Crossed("MSFT", 1, 10.05f, 10.00f, 1230733860));
     ASSERT_EQ(Rows(w), std::vector<std::string>{"MSFT"});
-    EXPECT_EQ(Cells(w, 0), (std::array<std::string, 5>{"09:31:00", "MSFT", "10.05", "10.00", "0.0500"}));
+    EXPECT_EQ(Cells(w, 0), (std::array<std::string, 5>{"09:31:00", "MSFT", "10.0500", "10.0000", "0.0500"}));
 
     Feed(w, Desk::Crossed("LONGSYM", 0, 20.10f, 20.00f));   // market 0, NASDAQ-looking: Show NASDAQ
     Feed(w, Desk::Crossed("LCK", 2, 5.00f, 5.00f));

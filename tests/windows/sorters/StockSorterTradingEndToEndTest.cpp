@@ -232,10 +232,10 @@ TEST_F(StockSorterTradingEndToEnd, DoubleClickOpensTheTicketAndRowsGoToABasket)
         int side;  // 1 sell
         const char* price;
     } const cases[] = {
-        {kBid, false, 1, "20.05"},
-        {kBid, true, 1, "20.00"},
-        {kLast, false, 0, "20.00"},
-        {kLast, true, 0, "20.05"},
+        {kBid, false, 1, "20.0500"},
+        {kBid, true, 1, "20.0000"},
+        {kLast, false, 0, "20.0000"},
+        {kLast, true, 0, "20.0500"},
     };
     for (const Case& c : cases) {
         m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.atMarket ? 1 : 0;

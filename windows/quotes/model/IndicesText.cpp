@@ -9,7 +9,10 @@ std::string IndexNumberText(float value, bool fourDecimals)
 {
     std::string text;
     if (fourDecimals) {
-        FormatNumber(value, text, true, true, false, 4, false);   // "1234.50", "12.3456": as the feed gave it
+        // Four decimals as the feed gave them, an empty sub-penny part cut: "1234.50", "12.3456".
+        FormatNumber(value, text, true, true, false, 4, false);
+        if (IsSubPennyPrice(text))
+            text.resize(text.size() - 2);
     } else {
         FormatNumber(value, text, true, true, false, 2, true);
     }

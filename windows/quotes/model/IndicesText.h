@@ -13,8 +13,8 @@ constexpr COLORREF kIndexRise = 0x137200;
 constexpr COLORREF kIndexFall = 0x0000D8;
 constexpr COLORREF kIndexUnchanged = 0xD30505;
 
-// "1,234.50" (two decimals) or, with four, "1234.50" or "1234.5678" (two to four decimals as the value
-// has them, no separators); "0" and "-0.00" read "0.00".
+// "1,234.50" (two decimals) or, with four, "1234.5678" or "1234.5670" (four decimals, no separators),
+// two where the third and fourth are "00" ("1234.50"); "0" and "-0.00" read "0.00".
 std::string IndexNumberText(float value, bool fourDecimals);
 // The background for a change and its text: "0.00" unchanged, else by the sign.
 COLORREF IndexChangeColor(float change, const std::string& changeText);

@@ -113,7 +113,7 @@ TEST(ExecutionRowsModel, CellsAndClipboardText)
     EXPECT_EQ(ExecutionsClipboardText({}), "Time\tSymbol\tSide\tPrice\tSize\tMarket Maker\tFeed\tPosition\tOrderRef#\r\n");
     EXPECT_EQ(ExecutionsClipboardText({fraction, zero}),
               "Time\tSymbol\tSide\tPrice\tSize\tMarket Maker\tFeed\tPosition\tOrderRef#\r\n"
-              "13:05:09\t/ESZ\tSHT\t1,234.50\t100\tNSDQ\tINET\t0\tREF1\r\n"
+              "13:05:09\t/ESZ\tSHT\t1,234.5000\t100\tNSDQ\tINET\t0\tREF1\r\n"
               "00:00:00\tMSFT\t\t0\t100\tNSDQ\tINET\t7\tREF1\r\n");
 }
 

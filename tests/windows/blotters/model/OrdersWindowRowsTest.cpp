@@ -80,7 +80,7 @@ TEST(OrdersWindowRows, OrderCellTexts)
     EXPECT_EQ(OrderCell(row, 0), "Short");
     EXPECT_FALSE(OrderIsBuy(row));
     EXPECT_EQ(OrderCell(row, 3), "M");
-    EXPECT_EQ(OrderCell(row, 5), "12,345.50");
+    EXPECT_EQ(OrderCell(row, 5), "12,345.5000");
 }
 
 TEST(OrdersWindowRows, PositionsByExactSymbolAndAveragePriceZeroIgnored)

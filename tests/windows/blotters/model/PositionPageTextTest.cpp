@@ -49,7 +49,7 @@ TEST(PositionPageText, NumberTextsUseCommasPricesAreCutMoneyIsRounded)
     EXPECT_EQ(PositionIntText(0), "0");
     EXPECT_EQ(PositionIntText(-200), "-200");
     EXPECT_EQ(PositionPriceText(11.5, false), "11.50");
-    EXPECT_EQ(PositionPriceText(11.5, true), "11.50");
+    EXPECT_EQ(PositionPriceText(11.5, true), "11.5000");   // every decimal the form gives
     EXPECT_EQ(PositionPriceText(1.239, false), "1.23");   // cut, not rounded
     EXPECT_EQ(PositionMoneyText(-1234.567), "-1,234.57");
     EXPECT_EQ(PositionAverageText(10.085, false), "10.09");      // an average of fills: rounded

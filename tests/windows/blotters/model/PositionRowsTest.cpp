@@ -206,7 +206,7 @@ TEST(PositionRows, CellTexts)
     const POSITION_CELLS cells = OrderRowCells(stop);
     EXPECT_EQ(cells[0], "ABCDEFGH/0000000042");
     EXPECT_EQ(cells[2], "BUY");
-    EXPECT_EQ(cells[4], " 9.25");
+    EXPECT_EQ(cells[4], " 9.2500");
     EXPECT_EQ(cells[6], "SL-SUMO");
     EXPECT_EQ(OrderIdText(MakeOrder({.clientId = 7, .reference = "XXABCDEFGH"})), "ABCDEFGH/0000000007");
     EXPECT_EQ(OrderIdText(MakeOrder({.clientId = 7, .reference = "R1"})), "      R1/0000000007");
@@ -243,7 +243,7 @@ TEST(PositionRows, CellTexts)
     const POSITION_CELLS p = PositionRowCells(held);
     EXPECT_EQ(p[0], "");
     EXPECT_EQ(p[3], "-200");
-    EXPECT_EQ(p[4], " 1,234.50");
+    EXPECT_EQ(p[4], " 1,234.5000");
     EXPECT_EQ(p[5], "-1.5000");
     EXPECT_EQ(PositionProfitColor(held), kProfitAboveColor);
     EXPECT_EQ(PositionRowCells(MakePosition("/ESZ", 2, 4500.25f))[4], " 4,500.2");

@@ -64,8 +64,8 @@ TEST(TraderAllRows, ContraPricesAndFourDecimals)
     order.stopPrice = 12.125f;
     const ORDER_SUMMARY_EVENT fill = Event(1, 1000, 12.3456f);
     ALL_ROW row = WalkAllRow({order, fill}, 0, true);
-    EXPECT_EQ(row.price, "1,234.50");
-    EXPECT_EQ(row.stopPrice, "12.125");
+    EXPECT_EQ(row.price, "1,234.5000");
+    EXPECT_EQ(row.stopPrice, "12.1250");
     EXPECT_EQ(row.execPrice, "12.3456");
     EXPECT_EQ(row.size, "1,500");
     EXPECT_EQ(row.execSize, "1,000");

@@ -350,7 +350,7 @@ TEST(TraderOrderSummary, EventsAndLines)
     ASSERT_EQ(line.size(), 2u);  // time 0: no time piece
     EXPECT_EQ(line[0].text, "BUY ");
     EXPECT_EQ(line[0].color, colors.buy);
-    EXPECT_EQ(line[1].text, "300 MSFT @ 10.50 \r\n");
+    EXPECT_EQ(line[1].text, "300 MSFT @ 10.5000 \r\n");
     EXPECT_EQ(SummaryLine(events[1], colors)[1].text, "BOUGHT ");
 
     // A cancelled sell order.
@@ -378,7 +378,7 @@ TEST(TraderOrderSummary, EventsAndLines)
     events = BuildOrderEvents(7, {}, {e1, e2}, {});
     EXPECT_EQ(events[0].size, 300);
     EXPECT_FLOAT_EQ(events[0].price, 10.25f);
-    EXPECT_EQ(Joined(SummaryLine(events[0], colors)), "BUY 300 MSFT @ 10.25 \r\n");
+    EXPECT_EQ(Joined(SummaryLine(events[0], colors)), "BUY 300 MSFT @ 10.2500 \r\n");
 
     // Unknown with a fill and a cancel: the order's time is the one the last record keeps of its order,
     // the sizes add up, and the cancel keeps its time in force.

@@ -93,7 +93,7 @@ TEST(IndexArbColumns, OrderRowTexts)
         << time;
     EXPECT_EQ(Text(PendingColumnTable(), "Order_Side", &row), "err!");
     EXPECT_EQ(Text(PendingColumnTable(), "Wave_ID", &row), "") << "an executed row shows no wave";
-    EXPECT_EQ(Text(PendingColumnTable(), "Exec_Price", &row, 4), "10.50");
+    EXPECT_EQ(Text(PendingColumnTable(), "Exec_Price", &row, 4), "10.5000");
 
     const struct {
         float slippage;

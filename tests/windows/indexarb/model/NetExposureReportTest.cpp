@@ -64,7 +64,7 @@ TEST(NetExposureReport, RowsShowWhatEachKindOfLegHas)
     const NET_EXPOSURE_REPORT_ROW loose = Row("_NAB_", "XYZ", false, 0, 100, 100, 5, 500, 0, -1.25, 3);
     EXPECT_EQ(loose.netExposure, "");
     EXPECT_EQ(loose.dollarExposure, "");
-    EXPECT_EQ(loose.price, "5.00") << "the trader's price decimals";
+    EXPECT_EQ(loose.price, "5.000") << "the trader's price decimals";
 }
 
 TEST(NetExposureReport, GoldenText)

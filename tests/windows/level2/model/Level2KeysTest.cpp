@@ -210,7 +210,7 @@ TEST(Level2OrderMath, Titles)
     const LEVEL2_TITLE sweep = FormatLevel2Title(order, state);
     EXPECT_EQ(sweep.title, "IBM - VENUE on SWEEP ");
     EXPECT_EQ(sweep.boxDescription, "SELL to VENUE ");
-    EXPECT_EQ(sweep.priceText, "10.00");
+    EXPECT_EQ(sweep.priceText, "10.0000");
     state.orderCommand = CMD_ARCA_LIMIT_BUY;
     order = Order(SIDE_BUY, DEST_ARCA);
     EXPECT_EQ(FormatLevel2Title(order, state).boxDescription, "BUY from ARCA ");

@@ -16,22 +16,22 @@ TEST(ClickSheetRules, GridPriceStepTable)
         bool up, trueNickel, zeroKeeps;
         const char* expected;   // nullptr: the text stays
     } rows[] = {
-        {"1.23", 0.05f, true, false, false, "1.25"},
-        {"1.23", 0.05f, false, false, false, "1.20"},
-        {"1.23", 0.05f, true, true, false, "1.28"},
-        {"1.23", 0.05f, false, true, false, "1.18"},
-        {"10.03", 0.05f, true, false, false, "10.05"},
-        {"10.05", 0.05f, true, false, false, "10.10"},
-        {"10.05", 0.05f, false, false, false, "10.00"},
-        {"10.03", 0.05f, false, false, false, "10.00"},
-        {"10.03", 0.01f, true, false, false, "10.04"},
-        {"10.03", 0.001f, false, false, false, "10.029"},
+        {"1.23", 0.05f, true, false, false, "1.2500"},
+        {"1.23", 0.05f, false, false, false, "1.2000"},
+        {"1.23", 0.05f, true, true, false, "1.2800"},
+        {"1.23", 0.05f, false, true, false, "1.1800"},
+        {"10.03", 0.05f, true, false, false, "10.0500"},
+        {"10.05", 0.05f, true, false, false, "10.1000"},
+        {"10.05", 0.05f, false, false, false, "10.0000"},
+        {"10.03", 0.05f, false, false, false, "10.0000"},
+        {"10.03", 0.01f, true, false, false, "10.0400"},
+        {"10.03", 0.001f, false, false, false, "10.0290"},
         {"0.03", 0.05f, false, false, false, "0"},        // the page writes "0"
         {"0.03", 0.05f, false, false, true, nullptr},     // the box leaves the text
         {"0.03", 0.05f, false, true, true, "0"},          // true nickel: "0" in the box too
-        {"1,234.50", 0.1f, true, false, false, "1,234.60"},  // separators do not cut the price short
-        {"1,234.50", 0.01f, false, true, false, "1,234.49"},
-        {"0", 0.1f, true, false, false, "0.10"},
+        {"1,234.50", 0.1f, true, false, false, "1,234.6000"},  // separators do not cut the price short
+        {"1,234.50", 0.01f, false, true, false, "1,234.4900"},
+        {"0", 0.1f, true, false, false, "0.1000"},
     };
     for (const Row& r : rows) {
         const auto out = StepGridPriceText(PriceBox(r.text), r.text, r.step, r.up, r.trueNickel, r.zeroKeeps);
@@ -48,7 +48,7 @@ TEST(ClickSheetRules, PriceTextsReadAndWrite)
 {
     EXPECT_DOUBLE_EQ(ReadShownPriceText("1,234.50"), 1234.5);
     EXPECT_DOUBLE_EQ(ReadShownPriceText(""), 0.0);
-    EXPECT_EQ(PriceText4(1234.5), "1,234.50");
+    EXPECT_EQ(PriceText4(1234.5), "1,234.5000");
     EXPECT_EQ(PriceText4(0), "0");
     EXPECT_EQ(PlainPriceText(1234.5f, 2), "1234.50");
 }

@@ -91,8 +91,8 @@ TEST(OrderEntryRules, DestinationNamesAndTitles)
 TEST(OrderEntryRules, PriceTexts)
 {
     EXPECT_EQ(EditPriceText(0), "0");
-    EXPECT_EQ(EditPriceText(1234.5), "1234.50");
-    EXPECT_EQ(EditPriceText(4096.07f), "4096.07");   // the float's error never shows
+    EXPECT_EQ(EditPriceText(1234.5), "1234.5000");
+    EXPECT_EQ(EditPriceText(4096.07f), "4096.0700");   // the float's error never shows
     EXPECT_EQ(BoxPriceText(1234.5, 2), "1,234.50");
     EXPECT_EQ(BoxPriceText(0, 2), "0");
     EXPECT_EQ(BoxPriceText(12.3456, 3), "12.345");
@@ -107,12 +107,12 @@ TEST(OrderEntryRules, RealTimePriceBySourcePassiveStyleAndSide)
         double offset;
         const char* expected;
     } rows[] = {
-        {true, false, false, 0.02, "10.02"},   // last
-        {true, true, true, 0, "10.00"},
-        {false, false, false, 0.01, "9.91"},   // style off: buy follows the bid
-        {false, false, true, 0.01, "10.11"},   // style off: sell follows the ask
-        {false, true, false, 0, "10.10"},      // style on: buy takes the ask
-        {false, true, true, -0.1, "9.80"},     // style on: sell takes the bid
+        {true, false, false, 0.02, "10.0200"},   // last
+        {true, true, true, 0, "10.0000"},
+        {false, false, false, 0.01, "9.9100"},   // style off: buy follows the bid
+        {false, false, true, 0.01, "10.1100"},   // style off: sell follows the ask
+        {false, true, false, 0, "10.1000"},      // style on: buy takes the ask
+        {false, true, true, -0.1, "9.8000"},     // style on: sell takes the bid
         {false, false, false, -50, "0"},         // a negative offset larger than the price
     };
     for (const Row& r : rows)
@@ -120,7 +120,7 @@ TEST(OrderEntryRules, RealTimePriceBySourcePassiveStyleAndSide)
             << r.last << r.passive << r.sell;
     EXPECT_EQ(RealTimePriceText(true, false, false, "0", "9.90", "10.10", 1), "");
     EXPECT_EQ(RealTimePriceText(false, false, false, "10", "", "10.10", 1), "");
-    EXPECT_EQ(RealTimePriceText(true, false, false, "1,234.50", "", "", 0), "1234.50");
+    EXPECT_EQ(RealTimePriceText(true, false, false, "1,234.50", "", "", 0), "1234.5000");
 }
 
 TEST(OrderEntryRules, PrintsForTheLastBox)
@@ -161,7 +161,7 @@ TEST(OrderEntryRules, HotkeySteps)
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_PRICE_P001), 0.001);
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_DECREASE_PRICE_P05), -0.05);
     EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_100), 0);
-    EXPECT_EQ(StepPriceText(PriceBox("10.0000"), 0.01), "10.01");
+    EXPECT_EQ(StepPriceText(PriceBox("10.0000"), 0.01), "10.0100");
     EXPECT_EQ(StepPriceText(PriceBox("0.03"), -0.05), "0");
     EXPECT_EQ(StepPriceText(PriceBox("0"), 0.1), std::nullopt);        // a price reading 0 is left alone
     EXPECT_EQ(StepPriceText(PriceBox("10.0000"), 0.00001), std::nullopt);  // no change, no write

@@ -101,7 +101,7 @@ TEST(TwoSidedState, Moves)
     EXPECT_FLOAT_EQ(p.sends[0].replace.price, 20.01f);
     EXPECT_EQ(p.sends[0].replace.userId, 77);
     EXPECT_EQ(p.sends[1].replace.cancel.serverId, 502);
-    EXPECT_EQ(p.bidBox.value_or(""), "20.01");
+    EXPECT_EQ(p.bidBox.value_or(""), "20.0100");
     EXPECT_TRUE(s.BothUp(Boxes()).sends.empty());   // no update in between
 
     // Bid up with the check reaching the offer: nothing.
@@ -217,7 +217,7 @@ TEST(TwoSidedState, RefreshAddAndCancel)
     CTwoSidedState both = Live();
     p = both.AddSize(Boxes(), true);
     ASSERT_EQ(p.sends.size(), 1u);
-    EXPECT_EQ(p.offerBox.value_or(""), "20.50");
+    EXPECT_EQ(p.offerBox.value_or(""), "20.5000");
     EXPECT_EQ(p.sends[0].replace.quantity, 200);
 
     p = both.CancelAll();

@@ -33,14 +33,14 @@ TEST(TickerRowText, EachRecordKindHasItsTextAndColour)
     sold.quantity = 100;
     sold.positionSize = 300;
     Row row = Draw(sold);
-    EXPECT_EQ(row.text, "   CLOSED: 300 shares of MSFT at 1,234.50 on " + feed);
+    EXPECT_EQ(row.text, "   CLOSED: 300 shares of MSFT at 1,234.5000 on " + feed);
     EXPECT_EQ(row.color, 0xC0C0C0u);
 
     CMsgExecution shorted = sold;
     shorted.side = 3;
     SetField(shorted.venue, "NSDQ");
     row = Draw(shorted);
-    EXPECT_EQ(row.text, "   OPENING: 300 shares of MSFT at 1,234.50 on " + feed + " from NSDQ");
+    EXPECT_EQ(row.text, "   OPENING: 300 shares of MSFT at 1,234.5000 on " + feed + " from NSDQ");
     EXPECT_EQ(row.color, 0xFF8080u);
 
     CMsgCancel cancel;
@@ -52,7 +52,7 @@ TEST(TickerRowText, EachRecordKindHasItsTextAndColour)
     const float second = 12.5f;
     std::memcpy(&cancel.reserved2, &second, sizeof(second));   // the word at 260
     row = Draw(cancel);
-    EXPECT_EQ(row.text, "   UR OUT: BUY 200 shares of IBM at 12.50 on " + feed);
+    EXPECT_EQ(row.text, "   UR OUT: BUY 200 shares of IBM at 12.5000 on " + feed);
     EXPECT_EQ(row.color, 0xABFFFCu);
 
     CMsgReject reject;
@@ -66,11 +66,11 @@ TEST(TickerRowText, EachRecordKindHasItsTextAndColour)
     SetField(reject.text188, "DESK");
     reject.kind = 2;
     row = Draw(reject);
-    EXPECT_EQ(row.text, "   Cancel rejected (no shares): SHORT 100 shares of IBM at 10.25 on " + feed + " from DESK");
+    EXPECT_EQ(row.text, "   Cancel rejected (no shares): SHORT 100 shares of IBM at 10.2500 on " + feed + " from DESK");
     EXPECT_EQ(row.color, 0xFFFFFFu);
     reject.kind = 1;
     row = Draw(reject);
-    EXPECT_EQ(row.text, "   UR OUT(no shares): SHORT 100 shares of IBM at 10.25 on " + feed);
+    EXPECT_EQ(row.text, "   UR OUT(no shares): SHORT 100 shares of IBM at 10.2500 on " + feed);
     EXPECT_EQ(row.color, 0xABFFFCu);
 
     CMsgText text;

@@ -93,9 +93,9 @@ TEST(CrossLockRules, CellTexts)
         std::array<std::string, 5> cells;
     };
     const Case cases[] = {
-        {Crossed("MSFT", 10.05f, 10.00f, at0931), {"09:31:00", "MSFT", "10.05", "10.00", "0.0500"}},
-        {Crossed("LOCKED", 7.25f, 7.25f, at0931), {"09:31:00", "LOCKE", "7.25", "7.25", "0"}},
-        {Crossed("BIG", 12345.5f, 1234.0f, at0931), {"09:31:00", "BIG", "12,345.50", "1,234.00", "11,111.500"}},
+        {Crossed("MSFT", 10.05f, 10.00f, at0931), {"09:31:00", "MSFT", "10.0500", "10.0000", "0.0500"}},
+        {Crossed("LOCKED", 7.25f, 7.25f, at0931), {"09:31:00", "LOCKE", "7.2500", "7.2500", "0"}},
+        {Crossed("BIG", 12345.5f, 1234.0f, at0931), {"09:31:00", "BIG", "12,345.500", "1,234.0000", "11,111.500"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CrossLockCells(c.record), c.cells) << c.record.Symbol();

@@ -91,7 +91,7 @@ TEST(IndicationRules, Texts)
          "0", "20.00"},
         {"close 0: percentages 0, changes equal the prices", 5.f, 6.f, 0.f, 2, "5.00", "6.00", "0", "+5.00", "+6.00",
          "0", "0", "1.00"},
-        {"thousands and four decimals", 1234.5f, 1235.f, 1000.f, 4, "1,234.50", "1,235.00", "1,000.00",
+        {"thousands and four decimals", 1234.5f, 1235.f, 1000.f, 4, "1,234.5000", "1,235.0000", "1,000.0000",
          "+234.5000", "+235.0000", "+23.4500", "+23.5000", "0.5000"},
     };
     for (const Case& c : cases) {
