@@ -5,6 +5,8 @@
 #include "settings/ColorScheme.h"
 #include "windows/common/FullHeightKey.h"
 
+#include <algorithm>
+
 void CBlotterDlg::ToggleFullHeight()
 {
     if (!m_pSettings)
@@ -33,13 +35,13 @@ void CBlotterDlg::InitHeader(CTextBox& box, UINT id, const char* text, COLORREF 
 }
 
 void CBlotterDlg::PlaceHeaders(std::span<const std::unique_ptr<CTextBox>> headers, const int* widths, int lastTrim,
-                               int top, int height, CFont& font, int fontHeight)
+                               int top, int height, int right, CFont& font, int fontHeight)
 {
     font.DeleteObject();
     font.CreateFont(fontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
     int x = 7;
     for (size_t i = 0; i < headers.size(); ++i) {
-        const int w = widths[i] - (i + 1 == headers.size() ? lastTrim : 0);
+        const int w = std::min(widths[i] - (i + 1 == headers.size() ? lastTrim : 0), std::max(0, right - x));
         headers[i]->MoveWindow(x, top, w, height, TRUE);
         headers[i]->SetBoxFontObject(&font);
         x += widths[i];

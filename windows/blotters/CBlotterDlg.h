@@ -25,9 +25,10 @@ protected:
     // A column header: Arial 14, black on the given face colour.
     void InitHeader(CTextBox& box, UINT id, const char* text, COLORREF face);
     // Header boxes from x = 7 along the list's column widths (the last one 'lastTrim' narrower), in a new
-    // bold Arial font of the given height.
+    // bold Arial font of the given height. No box runs past 'right' (the list's right edge): at a narrow
+    // width the columns' least widths add up to more than the list, and the window's edge would cut it.
     void PlaceHeaders(std::span<const std::unique_ptr<CTextBox>> headers, const int* widths, int lastTrim, int top,
-                      int height, CFont& font, int fontHeight);
+                      int height, int right, CFont& font, int fontHeight);
     // Moves to the stored rectangle when there is one, then lays out the client area.
     void PlaceAtStoredRect();
 

@@ -152,7 +152,7 @@ void CExecutionsDlg::OnSize(UINT type, int cx, int cy)
         m_pList->RecalcColumnWidths(0);
         m_pList->SetListFont(l.listFontHeight);
         m_pList->SetRowHeight(l.rowHeight);
-        PlaceHeaders(m_headers, m_pList->m_pColWidths, 3, l.headerTop, l.headerHeight, m_headerFont,
+        PlaceHeaders(m_headers, m_pList->m_pColWidths, 3, l.headerTop, l.headerHeight, l.list.right, m_headerFont,
                      l.headerFontHeight);
         m_pList->Redraw();
     }

@@ -105,7 +105,8 @@ void COrderHistoryDlg::OnSize(UINT type, int cx, int cy)
     m_pList->RecalcColumnWidths(0);
     m_pList->SetListFont(l.listFontHeight);
     m_pList->SetRowHeight(l.rowHeight);
-    PlaceHeaders(m_headers, m_pList->m_pColWidths, 0, l.headerTop, l.headerHeight, m_headerFont, l.headerFontHeight);
+    PlaceHeaders(m_headers, m_pList->m_pColWidths, 0, l.headerTop, l.headerHeight, l.list.right, m_headerFont,
+                 l.headerFontHeight);
     m_pList->Redraw();
     Invalidate();
 }

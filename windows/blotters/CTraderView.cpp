@@ -119,9 +119,7 @@ COMMAND_TYPE CTraderView::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mas
 
 int CTraderView::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (m_pSheet)
-        m_pSheet->OnKey(static_cast<BYTE>(key), keyData, static_cast<WORD>(modifiers));
-    return 0;
+    return m_pSheet ? m_pSheet->OnKey(static_cast<BYTE>(key), keyData, static_cast<WORD>(modifiers)) : 0;
 }
 
 void CTraderView::OnAccount(const CMsgAccount* account)

@@ -116,7 +116,7 @@ void CTraderViewOrders::UpdateOrder(const CMsgOrder& order, bool resort)
         } else {
             m_Grid.InsertRow({}, 1);
         }
-        m_Grid.ResetSelectedRange();
+        SelectRowLocked(-1);
         row = 1;
         InitKeyCell(row, idColumn, symbol, smartId);
         fresh = true;
@@ -174,9 +174,16 @@ int CTraderViewOrders::SelectedRow() const
 
 void CTraderViewOrders::SelectRowLocked(int row)
 {
+    // The grid's own arrow keys move on from its focus cell: it stands on the highlighted row, and on no
+    // row while none is highlighted, so an arrow moves on from what the trader sees.
+    const CCellID focus = m_Grid.GetFocusCell();
     m_Grid.ResetSelectedRange();
-    if (row > 0 && row < m_Grid.GetRowCount())
+    if (row > 0 && row < m_Grid.GetRowCount()) {
         m_Grid.SetSelectedRange(CCellRange(row, 0, row, m_Grid.GetColumnCount() - 1));
+        m_Grid.SetFocusCell(row, focus.IsValid() ? focus.col : m_Grid.GetFixedColumnCount());
+    } else {
+        m_Grid.SetFocusCell(-1, -1);
+    }
 }
 
 void CTraderViewOrders::RemoveRowLocked(int row)
@@ -296,7 +303,7 @@ void CTraderViewOrders::MarkCancelPending(const CMsgCancel& cancel)
             PaintRowLocked(r);
         }
     } else if (cancel.status != 3) {
-        m_Grid.ResetSelectedRange();
+        SelectRowLocked(-1);
         for (int r = 1; r < rows; ++r)
             PaintRowLocked(r);
     }
@@ -489,9 +496,7 @@ void CTraderViewOrders::OnRightClick(int row)
     CSingleLock hold(m_Lock);
     if (m_Grid.GetSelectedCount() > 1)
         return;
-    m_Grid.ResetSelectedRange();
-    if (row > 0 && row < m_Grid.GetRowCount())
-        SelectRowLocked(row);
+    SelectRowLocked(row);
     m_timer.RequestRedraw();
 }
 

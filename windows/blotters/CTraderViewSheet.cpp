@@ -13,6 +13,8 @@
 #include "windows/blotters/model/TraderPnLFigures.h"
 #include "windows/blotters/model/TraderSheetRouting.h"
 
+#include <algorithm>
+
 CTraderViewSheet::CTraderViewSheet(CTraderView* owner, CWnd* parent, bool linked)
     : CPropertySheet("Trader View", parent), m_pOwner(owner), m_bLinked(linked)
 {
@@ -91,7 +93,11 @@ void CTraderViewSheet::Reposition()
         RECT r;
         tab->GetWindowRect(&r);
         ScreenToClient(&r);
-        tab->MoveWindow(r.left, r.top, tabs.cx, tabs.cy, FALSE);
+        // Within the sheet: the tabs run along its bottom edge, and its margin here is wider than the
+        // room the sizes above leave for it.
+        const int width = std::min<int>(tabs.cx, place.right - place.left - r.left);
+        const int height = std::min<int>(tabs.cy, place.bottom - place.top - r.top);
+        tab->MoveWindow(r.left, r.top, width, height, FALSE);
     }
     MoveWindow(place);
 }
@@ -112,9 +118,11 @@ void CTraderViewSheet::SetPageTitle(int index, const std::string& text)
 
 int CTraderViewSheet::OnKey(BYTE key, UINT keyData, WORD modifiers)
 {
+    // What the page answers: a key it used (an arrow bound to its Move command) goes no further, so the
+    // grid holding the keyboard does not move its own selection on from another row as well.
     if (auto* page = dynamic_cast<CTraderViewBase*>(GetActivePage()); page && page->IsLive())
-        page->OnKey(key, keyData, modifiers);
-    return 1;
+        return page->OnKey(key, keyData, modifiers);
+    return 0;
 }
 
 void CTraderViewSheet::ClearPages()

@@ -1,9 +1,11 @@
 #include "windows/indexarb/CReplaceDlg.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
 #include "marketdata/CStockCache.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/TrackSize.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -70,12 +72,44 @@ BOOL CReplaceDlg::OnInitDialog()
     // Showing the list places its column heads.
     m_pList->ShowWindow(SW_HIDE);
     m_pList->ShowWindow(SW_SHOW);
+    FitHeaderFont();
     PlaceControlsPanel();
     FixTrackWidth(*this);
     SetTimer(kTimerRepaint, 1000);
     SetTimer(kTimerQuotes, 500);
     PostMessage(kMsgFillFromSession);
     return TRUE;
+}
+
+// The column heads stand over columns of fixed widths, each at the column's left plus 2: in the dialog's
+// face "Shares" filled its 40-pixel column up to "Ticker". They take the dialog's face at the largest
+// height, down to 9 pixels, at which every head leaves two blanks before the next column's.
+void CReplaceDlg::FitHeaderFont()
+{
+    const CFont* face = GetFont();
+    if (!face || !face->IsCreated())
+        return;
+    LOGFONT lf{};
+    face->GetLogFont(&lf);
+    const int sign = lf.lfHeight < 0 ? -1 : 1;
+    CClientDC dc(this);
+    for (int height = std::abs(static_cast<int>(lf.lfHeight)); height >= 9; --height) {
+        lf.lfHeight = sign * height;
+        m_headerFont.DeleteObject();
+        m_headerFont.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&m_headerFont);
+        const int blank = dc.GetTextExtent(" ").cx;
+        bool fits = true;
+        for (const INDEX_ARB_COLUMN* column : m_pList->ColumnOrder())
+            if (CWnd* label = column->headerLabel > 0 ? GetDlgItem(column->headerLabel) : nullptr)
+                fits = fits && dc.GetTextExtent(label->GetWindowText()).cx + 2 * blank <= column->width;
+        dc.SelectObject(old);
+        if (fits)
+            break;
+    }
+    for (const INDEX_ARB_COLUMN* column : m_pList->ColumnOrder())
+        if (CWnd* label = column->headerLabel > 0 ? GetDlgItem(column->headerLabel) : nullptr)
+            label->SetFont(&m_headerFont);
 }
 
 void CReplaceDlg::PlaceControlsPanel()

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/ui/CBodyDrag.h"
+#include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/indexarb/IIndexArbListHost.h"
@@ -63,11 +64,13 @@ private:
     void FillFromSession();
     void FitListToWindow();
     void PlaceControlsPanel();
+    void FitHeaderFont();
     void RefreshQuotes();
 
     std::unique_ptr<CIndexArbPendingList> m_pList;
     std::unique_ptr<CPendingItemStore> m_pStore;
     std::unique_ptr<CReplaceControlsDlg> m_pPanel;
+    CFont m_headerFont;  // the column heads' face (FitHeaderFont)
     int m_nBottom = 0;
     std::atomic<bool> m_bSelectionChanged{false};
     CBodyDrag m_drag;

@@ -125,12 +125,13 @@ void CPrintsDlg::OnSize(UINT type, int cx, int cy)
     // The columns take the list's new width before the font is fitted to them and the titles are placed
     // over them: fitted to the widths of the size before, a narrower window put the last title outside.
     const bool third = m_bShowExchange || m_bShowTime;
-    m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + std::abs(m_pSettings->font.lfHeight), static_cast<int>(cx * 0.999), cy - 29);
+    m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + std::abs(m_pSettings->font.lfHeight), PrintsListWidth(cx),
+                             PrintsListHeight(cy, std::abs(m_pSettings->font.lfHeight)));
     m_pTradeList->RecalcColumnWidths();
     const int h = m_pTradeList->FitFontToWidth(cx, PrintsFontRatio(third), 0.95f, "999900", PrintsFontColumns(third));
     m_pTradeList->SetFontHeight(h);
     m_pSettings->font.lfHeight = h;
-    m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + h, static_cast<int>(cx * 0.999), cy - 29);
+    m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + h, PrintsListWidth(cx), PrintsListHeight(cy, h));
     m_pTradeList->RecalcColumnWidths();
 
     m_pHeaderFont = std::make_unique<CFont>();

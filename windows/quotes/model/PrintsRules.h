@@ -2,6 +2,7 @@
 // The pure rules of the Prints window and the INET tape: which feeds a symbol's prints come from, which
 // live trades pass, size scaling, the header label positions and the tape's column shares.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ constexpr int kPrintsTop = 27;
 constexpr int kPrintsMargin = 2;
 inline float PrintsFontRatio(bool thirdColumn) { return thirdColumn ? 0.33f : 0.4962f; }
 inline int PrintsFontColumns(bool thirdColumn) { return thirdColumn ? 3 : 2; }
+// The list's width in a client cx wide: all but a thousandth of it, and no further than the right edge
+// from its left margin (at the whole 0.999 share its scroll bar's edge lay a pixel outside the window).
+inline int PrintsListWidth(int cx) { return std::max(0, std::min(static_cast<int>(cx * 0.999), cx - kPrintsMargin)); }
+// Its height in a client cy high under titles h high: down to the margin above the bottom edge (cy - 29,
+// the height for titles of no height, put the scroll bar's down arrow h - 2 pixels under the edge).
+inline int PrintsListHeight(int cy, int h) { return std::max(0, cy - kPrintsTop - h - kPrintsMargin); }
 
 struct PRINTS_LABEL_X {
     int trade = kPrintsMargin;

@@ -1,5 +1,5 @@
 // The prints windows' rules as tables: feed filter live and after a rebuild, primary feeds, size
-// scaling, the settings symbol and the header label positions.
+// scaling, the settings symbol, the header label positions and the list's room.
 
 #include "windows/common/model/TradeListLayout.h"
 #include "windows/quotes/model/PrintsRules.h"
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 TEST(PrintsRules, PrimaryFeedBySymbolKind)
 {
@@ -85,4 +87,22 @@ TEST(PrintsRules, HeaderLabelPositions)
     EXPECT_EQ(x.third, -1);
     EXPECT_FLOAT_EQ(PrintsFontRatio(true), 0.33f);
     EXPECT_FLOAT_EQ(PrintsFontRatio(false), 0.4962f);
+}
+
+TEST(PrintsRules, TheListEndsInsideTheWindowsEdges)
+{
+    // All but a thousandth of the width, but from the left margin it never reaches past the right edge,
+    // nor, with its scroll bar's down arrow, past the bottom edge.
+    for (const auto& [cx, width] : {std::pair{158, 156}, std::pair{1000, 998}, std::pair{3000, 2997},
+                                    std::pair{2, 0}, std::pair{0, 0}}) {
+        EXPECT_EQ(PrintsListWidth(cx), width) << cx;
+        EXPECT_LE(kPrintsMargin + PrintsListWidth(cx), std::max(cx, kPrintsMargin)) << cx;
+    }
+    // Under titles h high it ends the margin above the bottom edge, whatever h is.
+    for (const auto& [cy, h, height] : {std::tuple{324, 18, 277}, std::tuple{78, 18, 31}, std::tuple{40, 18, 0}}) {
+        EXPECT_EQ(PrintsListHeight(cy, h), height) << cy << " " << h;
+        if (height > 0) {
+            EXPECT_EQ(kPrintsTop + h + PrintsListHeight(cy, h) + kPrintsMargin, cy) << cy << " " << h;
+        }
+    }
 }
