@@ -1,10 +1,12 @@
 // A typed price shows as typed on a real X display: 4096.07 typed into the order ticket goes out as the
-// float nearest to it (4096.0698...), and the Positions order row of that order shows "4,096.07", not
-// "4,096.0698". The row is read from the screen's pixels: beside it a working order at 4,096.0625 (a
-// float exactly, shown with all four decimals), whose price text is two digits longer than "4,096.07"
-// and as long as "4,096.0698" would be; the two rows differ in nothing else a trader reads.
+// float nearest to it (4096.0698...), and the Positions order row of that order shows "4,096.0700" (the
+// window's four decimals), not "4,096.0698". The row is read from the screen's pixels beside two working
+// orders at prices a float holds exactly, 4,096.0000 and 4,096.0625, whose numbers differ from each
+// other's and the typed order's in their last digit alone: where the 4,096.0625 row differs from the
+// 4,096.0000 row is the price's last three digits; there the typed row must differ from the 4,096.0000 row
+// in the first of them only ("07" then "00"), as "0698" would not.
 //
-// The rows are found by their colour and read by the columns their texts ink.
+// The rows are found by their colour and compared column by column.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,21 +57,43 @@ protected:
         }
         return bands;
     }
-    // The columns of a band where its texts leave ink (a pixel not of the row's colour).
-    static int InkColumns(const DesktopWindow& w, const std::vector<unsigned>& pixels, std::pair<int, int> band)
+    // The columns where two bands of the window differ in any pixel (the bands are aligned at their tops).
+    static std::vector<bool> DifferingColumns(const DesktopWindow& w, const std::vector<unsigned>& pixels,
+                                              std::pair<int, int> a, std::pair<int, int> b)
     {
-        int columns = 0;
-        for (int x = 0; x < w.width; ++x) {
-            bool ink = false;
-            bool row = false;
-            for (int y = band.first; y <= band.second; ++y) {
-                const unsigned p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w.width) + static_cast<size_t>(x)];
-                row = row || p == kBuyRow;
-                ink = ink || p != kBuyRow;
+        const int height = std::min(a.second - a.first, b.second - b.first) + 1;
+        std::vector<bool> differs(static_cast<size_t>(w.width), false);
+        for (int x = 0; x < w.width; ++x)
+            for (int k = 0; k < height && !differs[static_cast<size_t>(x)]; ++k) {
+                const auto at = [&](int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(w.width) + static_cast<size_t>(x)]; };
+                differs[static_cast<size_t>(x)] = at(a.first + k) != at(b.first + k);
             }
-            columns += row && ink ? 1 : 0;
+        return differs;
+    }
+    // The widest run of differing columns, runs joined across gaps of up to 3 columns (the blank between
+    // two glyphs), as first and last x; {-1, -1} when nothing differs.
+    static std::pair<int, int> WidestRun(const std::vector<bool>& differs)
+    {
+        std::pair<int, int> widest{-1, -1};
+        std::pair<int, int> run{-1, -1};
+        for (int x = 0; x < static_cast<int>(differs.size()); ++x) {
+            if (!differs[static_cast<size_t>(x)])
+                continue;
+            if (run.first >= 0 && x - run.second <= 4)
+                run.second = x;
+            else
+                run = {x, x};
+            if (run.second - run.first > widest.second - widest.first)
+                widest = run;
         }
-        return columns;
+        return widest;
+    }
+    static int CountIn(const std::vector<bool>& differs, int from, int to)
+    {
+        int n = 0;
+        for (int x = std::max(from, 0); x <= to && x < static_cast<int>(differs.size()); ++x)
+            n += differs[static_cast<size_t>(x)] ? 1 : 0;
+        return n;
     }
 };
 
@@ -102,26 +127,40 @@ TEST_F(PriceTextDesktopTest, APositionsOrderRowShowsATypedPriceAsTyped)
     const float sent = Orders()[0].price;
     ASSERT_EQ(sent, 4096.07f) << "the typed price did not go out as the float nearest to it";
 
-    // The server takes it (its number: 1000), and reports beside it a working order at 4,096.0625.
-    CMsgOrder beside = WorkingLimitBuy(1008, "IBM", 4096.0625f, "ACC-1");
-    beside.market = Orders()[0].market;   // the same route, so the rows differ in their prices alone
-    beside.timeInForce = Orders()[0].timeInForce;
-    m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(beside));
+    // The server takes it (its number: 1000), and reports beside it working orders at 4,096.0000 (number
+    // 1001) and then 4,096.0625 (1002), on the same route, so the rows differ in their prices and the last
+    // digit of their numbers alone.
+    for (const auto& [number, price] : {std::pair<int32_t, float>{1001, 4096.0f}, {1002, 4096.0625f}}) {
+        CMsgOrder beside = WorkingLimitBuy(number, "IBM", price, "ACC-1");
+        beside.market = Orders()[0].market;
+        beside.timeInForce = Orders()[0].timeInForce;
+        m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(beside));
+    }
     m_run.Raise(positions);
     std::vector<unsigned> pixels;
     std::vector<std::pair<int, int>> rows;
+    std::pair<int, int> lastDigits{-1, -1};
+    // The newer order is listed first: 4,096.0625, 4,096.0000, then the typed order. Where the first two
+    // differ most widely is the price's last three digits ("625" against "000"); the numbers' last digits
+    // differ over one digit's width.
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         pixels = m_run.Pixels(positions.x, positions.y, positions.width, positions.height);
-        return pixels.size() == static_cast<size_t>(positions.width) * static_cast<size_t>(positions.height) &&
-               (rows = OrderRows(positions, pixels)).size() >= 2;
-    })) << "the two order rows did not show";
-    ASSERT_EQ(rows.size(), 2u);
-    // The newer order is listed first: 4,096.0625 on top, the typed order under it (numbers 1008 and
-    // 1000, whose digits take the same room).
-    const int reference = InkColumns(positions, pixels, rows[0]);
-    const int typed = InkColumns(positions, pixels, rows[1]);
-    // "4,096.07" is two digits shorter than "4,096.0625"; "4,096.0698" would be as long.
-    EXPECT_GE(reference - typed, 5) << "the typed order's price takes " << typed << " columns of ink, the order at "
-                                    << "4,096.0625 " << reference << ": it does not show as \"4,096.07\"";
-    EXPECT_LE(reference - typed, 40) << "the typed order's row lacks more than its price's two digits";
+        if (pixels.size() != static_cast<size_t>(positions.width) * static_cast<size_t>(positions.height))
+            return false;
+        rows = OrderRows(positions, pixels);
+        if (rows.size() != 3)
+            return false;
+        lastDigits = WidestRun(DifferingColumns(positions, pixels, rows[0], rows[1]));
+        return lastDigits.second - lastDigits.first >= 8;
+    })) << "the three order rows did not show their prices (" << rows.size() << " rows)";
+    const std::vector<bool> typed = DifferingColumns(positions, pixels, rows[2], rows[1]);
+    const int width = lastDigits.second - lastDigits.first + 1;
+    // The first of the three digits: "7" against "0" (the typed price is read there at all).
+    EXPECT_GT(CountIn(typed, lastDigits.first, lastDigits.first + width / 3), 0)
+        << "the typed order's price shows no 7 where the 4,096.0000 row shows its 0 (columns " << lastDigits.first
+        << " to " << lastDigits.second << ")";
+    // The last two: "00" as the 4,096.0000 row's, where "4,096.0698" would show "98".
+    EXPECT_EQ(CountIn(typed, lastDigits.first + (2 * width) / 5, lastDigits.second), 0)
+        << "the typed order's last two price digits are not \"00\" (columns " << lastDigits.first << " to "
+        << lastDigits.second << "): it does not show as \"4,096.0700\"";
 }

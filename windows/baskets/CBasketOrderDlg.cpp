@@ -437,7 +437,7 @@ BOOL CBasketOrderDlg::SendOrder()
         }
         if (id == kPriceAdjust && reading.Taken())
             adjustment = reading.value;
-        if (id == kQuantity && reading.Taken())   // "1,000" is a thousand, not the 1 its first digits read
+        if (id == kQuantity && reading.Taken())   // the count as typed, never the first digits of a text
             form.quantity = static_cast<int64_t>(reading.value);
     }
     CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;

@@ -146,8 +146,17 @@ TEST_F(PriceAlertsWindowTest, OrderPanelArmsTheSelectedRowsOfTheTypedSymbol)
     w->OnOrderTypeChanged(true);
     SelectComboData(w, CPriceAlertsDlg::kDuration, 99999);
     w->SetDlgItemText(CPriceAlertsDlg::kLimit, "10.25");
+    // A share field takes digits alone: "1,000" arms nothing and says so in the field's words.
     w->SetDlgItemText(CPriceAlertsDlg::kSize, "1,000");
     w->SetDlgItemText(CPriceAlertsDlg::kReserve, "");
+    {
+        CScriptedAnswerer refusal;
+        w->OnAttachOrder();
+        ASSERT_EQ(refusal.Asked().size(), 1u);
+        EXPECT_EQ(refusal.Asked()[0].text, "Size must be a whole number from 0 to 100,000,000.");
+        EXPECT_EQ(w->GetAttachedOrders(), 0);
+    }
+    w->SetDlgItemText(CPriceAlertsDlg::kSize, "1000");
     w->OnAttachOrder();
     EXPECT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
     EXPECT_EQ(w->GetAttachedOrders(), 2);

@@ -288,8 +288,11 @@ TEST_F(BasketOrderDlgTest, PriceAdjAndQuantityGoOutAsTypedOrNotAtAll)
         int shares;
     } cases[] = {
         {"1234.5", "300", nullptr, 1259.5f, 300},
-        {"-0.25", "1,000", nullptr, 24.75f, 1000},   // a thousand shares, not the 1 its first digit reads
-        {"0", "2e2", nullptr, 25.00f, 200},
+        {"-0.25", "1000", nullptr, 24.75f, 1000},
+        {"1,234.5", "300", nullptr, 1259.5f, 300},   // a price field takes back the separators it shows
+        // A share field takes digits alone: no separator, no exponent, never the 1 of "1,000".
+        {"0", "1,000", "Quantity", 0, 0},
+        {"0", "2e2", "Quantity", 0, 0},
         {"99999999999", "300", "Price Adjust", 0, 0},
         {"1e39", "300", "Price Adjust", 0, 0},
         {"inf", "300", "Price Adjust", 0, 0},

@@ -103,18 +103,20 @@ TEST_F(CustOrderPanelTest, RefusalsSendNothing)
         // Counts no box can carry: refused whole, never cut to 32 bits (4294967297 would have been 1).
         {"CUSTA", "Bid", "4294967297",
          "Custom Order: Quantity must be a whole number from -100,000,000 to 100,000,000.", nullptr},
-        {"CUSTA", "Bid", "1e39", "Custom Order: Quantity must be a whole number from -100,000,000 to 100,000,000.",
-         nullptr},
+        // No number at all (no field takes an exponent): the class library's integer reading gives 0.
+        {"CUSTA", "Bid", "1e39", "Custom Order: Please enter a valid Quantity",
+         "User error: zero or negative quantity in custom order dialog order attempt."},
         {"CUSTA", "MOC", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
         {"CUSTA", "MOO", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
     };
     for (const auto& r : rows) {
         CScriptedAnswerer answers;
         Fill(*panel, r.basket, r.method, kSell, r.count);
+        const size_t logged = r.log ? LogCount(r.log) : 0;
         PressSend(*panel);
-        EXPECT_EQ(Boxes(answers), std::vector<std::string>{r.box});
+        EXPECT_EQ(Boxes(answers), std::vector<std::string>{r.box}) << r.count;
         if (r.log) {
-            EXPECT_EQ(LogCount(r.log), 1u + (std::string(r.count) == "-2")) << r.log;
+            EXPECT_EQ(LogCount(r.log), logged + 1) << r.log;
         }
     }
 

@@ -7,6 +7,7 @@
 #include "tests/platform/ui/TypedKeys.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "foundation/TypedNumber.h"
@@ -48,7 +49,10 @@ inline TYPED_NUMBER TakenAsTyped(CWnd* dialog, int id, const std::string& typed)
     return ReadTypedNumber(typed, *edit->NumberField());
 }
 
-// The field's refusal (its name first) is the last box shown.
+// The last box shown refuses the field's text: in the field's own words (its name first), or, where the
+// dialog keeps a setting, in the class library's words for that kind of refusal: "Enter a number." (or
+// an integer's) for a text that is no number the setting takes, and the range message with the field's
+// own bounds for a number beyond them.
 inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answers, CWnd* dialog, int id)
 {
     auto* edit = dynamic_cast<CEdit*>(dialog->GetDlgItem(id));
@@ -57,10 +61,38 @@ inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answer
     const auto asked = answers.Asked();
     if (asked.empty())
         return ::testing::AssertionFailure() << "no box shown";
+    const NUMBER_FIELD& field = *edit->NumberField();
     const std::string text = asked.back().text;
-    if (text.rfind(edit->NumberField()->name + " must be a ", 0) == 0)
+    if (text.rfind(field.name + " must be a ", 0) == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the box said: " << text;
+    const FIELD_READING reading = ReadNumberField(edit->GetWindowText(), edit->IsTypingRefused(), field);
+    if (!reading.Refused())
+        return ::testing::AssertionFailure() << "the field takes its text, yet the box said: " << text;
+    const bool noNumber = text == "Enter a number." || text == "Enter an integer." || text == "Enter a positive integer.";
+    auto bound = [](double v) {
+        char out[64];
+        std::snprintf(out, sizeof out, "%.15g", v);
+        return std::string(out);
+    };
+    const std::string range = " between " + bound(field.minimum) + " and " + bound(field.maximum) + ".";
+    const bool beyond = text == "Enter a number" + range || text == "Enter an integer" + range;
+    switch (reading.why) {
+    case TYPED_REFUSAL::BeyondRange:
+        // An unsigned setting has no words for a sign but its own.
+        if (beyond || text == "Enter a positive integer.")
+            return ::testing::AssertionSuccess();
+        break;
+    case TYPED_REFUSAL::Decimals:
+        if (text == "Enter an integer." || text == "Enter a positive integer.")
+            return ::testing::AssertionSuccess();
+        break;
+    default:
+        if (noNumber)
+            return ::testing::AssertionSuccess();
+        break;
+    }
+    return ::testing::AssertionFailure() << "the box said: " << text << " (the field's refusal is "
+                                         << static_cast<int>(reading.why) << ")";
 }
 
 }  // namespace wildtyping

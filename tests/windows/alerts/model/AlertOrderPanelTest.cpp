@@ -61,7 +61,9 @@ TEST(AlertOrderPanelReserve, PriceAlertsNeedsSizeAboveReservePlus100)
     EXPECT_FALSE(AlertReserveEnabled("BUY", 3));
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("401"), 300), "300");
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("400"), 300), "0");
-    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1,000"), 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1000"), 300), "300");
+    EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1,000"), 300), "0")
+        << "a share field takes digits alone: no share count, never one share";
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("99999999999"), 300), "0") << "no share count";
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, true, Size("1000", true), 300), "0") << "a key dropped";
     EXPECT_EQ(AlertReserveText(ALERT_PANEL::PriceAlerts, false, Size("1000"), 300), "0");
@@ -103,17 +105,24 @@ TEST(AlertOrderPanelChecks, AcceptedOrderCarriesEveryField)
     EXPECT_EQ(order.flags & kOrderFlagDirectPlus, 0);
 
     ALERT_ORDER_FORM thousand = Good();
-    thousand.size = Size("1,000");
-    thousand.reserve = Reserve("1,500");
+    thousand.size = Size("1000");
+    thousand.reserve = Reserve("1500");
     CMsgOrder big;
     EXPECT_EQ(BuildAlertOrder(ALERT_PANEL::PriceAlerts, thousand, big).message,
-              "The RESERVE Shares cannot exceed the Order SIZE!") << "1,500 reads as 1500";
+              "The RESERVE Shares cannot exceed the Order SIZE!");
     thousand.reserve = Reserve("");
     CMsgOrder plain;
     ASSERT_TRUE(BuildAlertOrder(ALERT_PANEL::TrailingStops, thousand, plain).ok);
-    EXPECT_EQ(plain.quantity, 1000) << "a size of 1,000 is a thousand shares, not one";
+    EXPECT_EQ(plain.quantity, 1000);
     EXPECT_EQ(plain.displaySize, 1000);
     EXPECT_EQ(plain.reserveFlag, 0);
+    // A share field takes digits alone: "1,000" goes out as no size at all, never as one share.
+    thousand.size = Size("1,000");
+    CMsgOrder separated;
+    const ALERT_ORDER_CHECK refused = BuildAlertOrder(ALERT_PANEL::TrailingStops, thousand, separated);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "Size must be a whole number from 0 to 100,000,000.");
+    EXPECT_EQ(refused.focusId, kPanelSize);
 
     ALERT_ORDER_FORM direct = Good();
     direct.destination = 32;

@@ -161,13 +161,21 @@ TEST(GoFlatRules, ChecksOfGo)
     EXPECT_EQ(CheckGoFlat(true, true, false, true), "");
 }
 
+// The Quantity box as the window hands it over: its text, for the window's own checks, and what the
+// field answered.
+void TypeQuantity(DUMMY_TRADE_INPUT& in, const std::string& text, bool keyDropped = false)
+{
+    in.quantityText = text;
+    in.quantity = Typed(text, SharesField("Quantity"), keyDropped);
+}
+
 DUMMY_TRADE_INPUT Trade()
 {
     DUMMY_TRADE_INPUT in;
     in.ticker = "ibm";
     in.side = 1;
     in.sideText = "BUY";
-    in.quantity = SharesBox("300", "Quantity");
+    TypeQuantity(in, "300");
     in.price = PriceBox("10.5"); in.priceShown = "10.5";
     in.basket = "ABC";
     in.basketIndex = "SPX";
@@ -192,19 +200,25 @@ TEST(DummyTradeRules, ChecksInTheirOrder)
          "Symbol provided is not part of the basket you chose."},
         {"the index passes", [](DUMMY_TRADE_INPUT& in) { in.assigned = in.basketSelected = true; in.ticker = "spx"; }, ""},
         {"no side", [](DUMMY_TRADE_INPUT& in) { in.side = 0; }, "You must select an order side."},
-        {"no quantity", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox(" \t ", "Quantity"); }, "You must provide a quantity."},
-        {"two numbers", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("1 2", "Quantity"); },
+        {"no quantity", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, " \t "); }, "You must provide a quantity."},
+        {"two numbers", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "1 2"); }, "Quantity must be a single integer."},
+        // More than one word comes before the characters: two words of letters are "not single".
+        {"words", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "three hundred"); }, "Quantity must be a single integer."},
+        {"a word", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "three"); },
          "Quantity cannot contain non-numeric characters."},
-        {"words", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("three hundred", "Quantity"); },
+        {"an exponent", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "1e3"); },
          "Quantity cannot contain non-numeric characters."},
-        {"a key that never showed", [](DUMMY_TRADE_INPUT& in) { in.quantity = Typed("13", SharesField("Quantity"), true); },
+        {"separators", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "1,000"); },
+         "Quantity cannot contain non-numeric characters."},
+        {"a sign", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "-5"); },
+         "Quantity cannot contain non-numeric characters."},
+        {"decimals", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "0.01"); },
+         "Quantity cannot contain non-numeric characters."},
+        // The window's checks pass its digits; the field still refuses a text that is not what was typed.
+        {"a key that never showed", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "13", true); },
          "Quantity must be a whole number from 0 to 100,000,000."},
-        {"a sign", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("-5", "Quantity"); },
-         "Quantity must be a whole number from 0 to 100,000,000."},
-        {"decimals", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("0.01", "Quantity"); },
-         "Quantity must be a whole number from 0 to 100,000,000."},
-        {"blanks around", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox(" 300 ", "Quantity"); }, ""},
-        {"too many shares", [](DUMMY_TRADE_INPUT& in) { in.quantity = SharesBox("99999999999", "Quantity"); },
+        {"blanks around", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, " \t300 "); }, ""},
+        {"too many shares", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "99999999999"); },
          "Quantity must be a whole number from 0 to 100,000,000."},
         {"price below", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("0.0009"); in.priceShown = "0.0009"; }, "Missing or invalid price."},
         {"price at", [](DUMMY_TRADE_INPUT& in) { in.price = PriceBox("0.001"); in.priceShown = "0.001"; }, ""},
@@ -224,7 +238,7 @@ TEST(DummyTradeRules, TheRecordIsAClientMadeDoneExecution)
 {
     const auto tag = [](int side) { return std::string("103000123") + (side == 2 ? "S" : "B") + "10.0.0.1"; };
     DUMMY_TRADE_INPUT in = Trade();
-    in.quantity = SharesBox(" 300 ", "Quantity");
+    TypeQuantity(in, " 300 ");
     DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.record.type, M_EXECUTION);
@@ -264,12 +278,20 @@ TEST(DummyTradeRules, ThePriceIsKeptAsTypedOrRefused)
 {
     const auto tag = [](int) { return std::string("T"); };
     const NUMBER_FIELD price = PriceField("Price");
-    for (const char* text : {"99999999999", "1e39", "1234.5678", "-5", "16777217"}) {
+    for (const char* text : {"99999999999", "1234.5678", "-5", "16777217"}) {
         DUMMY_TRADE_INPUT in = Trade();
         in.price = PriceBox(text);
         const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.message, TypedNumberRefusal(price, text)) << text;
+    }
+    // No number at all (an exponent is none) is the window's own missing price.
+    for (const char* text : {"1e39", "1e3"}) {
+        DUMMY_TRADE_INPUT in = Trade();
+        in.price = PriceBox(text);
+        const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.message, "Missing or invalid price.") << text;
     }
     for (const char* text : {"1234.56", "4096.07", "12 1/4"}) {
         DUMMY_TRADE_INPUT in = Trade();
