@@ -50,25 +50,39 @@ void CAlertGridWindow::FoldOrderSection(bool fold)
     else
         m_separator.Expand();
     m_separator.m_bResizeParent = 1;
-    if (fold == (m_separator.IsCollapsed() != 0))
-        ResizeClientTo(client.right, client.bottom + (fold ? -1 : 1) * m_separator.SectionHeight());
+    if (fold != (m_separator.IsCollapsed() != 0))
+        return;
+    if (fold) {
+        ResizeClientTo(client.right, client.bottom - m_separator.SectionHeight());
+        RECT after{};
+        GetClientRect(&after);
+        m_nFoldTaken = std::max(0, static_cast<int>(client.bottom - after.bottom));
+    } else {
+        ResizeClientTo(client.right, client.bottom + (m_nFoldTaken >= 0 ? m_nFoldTaken : m_separator.SectionHeight()));
+        m_nFoldTaken = -1;
+    }
 }
 
 void CAlertGridWindow::ApplyStoredDetails()
 {
     m_bShowDetails = m_pSettings->showSmallTicket != 0;
+    m_nLastNudge = 0;
     OnShowDetails();
     // Showing or hiding the details nudges the window's height by a pixel; done here only to apply the
-    // stored choice, it would make the stored window a pixel taller at every start.
-    ResizeHeightBy(m_bShowDetails ? -1 : 1);
+    // stored choice, it would make the stored window a pixel taller at every start. What the nudge did
+    // is undone (at its least size the window takes no pixel off).
+    if (m_nLastNudge != 0)
+        ResizeHeightBy(-m_nLastNudge);
 }
 
 void CAlertGridWindow::ResizeHeightBy(int pixels)
 {
     RECT client{};
     GetClientRect(&client);
+    const LONG before = client.bottom;
     ResizeClientTo(client.right, client.bottom + pixels);
     GetClientRect(&client);
+    m_nLastNudge = static_cast<int>(client.bottom - before);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
 }
 

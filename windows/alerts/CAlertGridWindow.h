@@ -175,6 +175,12 @@ protected:
     ALERT_COLORS m_alertColors;
     bool m_bShowDetails = true;
     bool m_bSectionCollapsedByHide = false;
+    // The height the last fold took from the client area (-1: none): a window held at its least size
+    // gives back less than the section's height, and the unfold before a save must give back only that,
+    // or the stored window grows at every start.
+    int m_nFoldTaken = -1;
+    // What the last height nudge changed (a window held at its least size takes less than asked).
+    int m_nLastNudge = 0;
     CSectionSeparator m_separator;
     CAlertOrderControls m_order;
     CAlertColorsDlg* m_pColorsDlg = nullptr;
