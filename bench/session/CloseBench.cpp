@@ -1,6 +1,7 @@
 // The close of a session with the demo layout open: logged in to the loopback server running the demo
 // market, one window of every kind the program builds (each on a demo symbol where it takes one), the
-// market moving for two seconds; then the time the session takes to close (Client::Terminate: the
+// market moving for the benchmark's argument in seconds (a short day and a longer one: a close that grew with
+// the day would show here); then the time the session takes to close (Client::Terminate: the
 // windows closed, the server thread stopped and joined, the profile saved, the workers joined, the
 // stores freed). Each iteration logs in anew.
 
@@ -59,7 +60,7 @@ void BM_CloseWithTheDemoLayoutOpen(benchmark::State& state)
                 }))
                 ++opened;
         }
-        Pump(2.0);   // snapshots, histories and the market's moves arrive
+        Pump(static_cast<double>(state.range(0)));   // snapshots, histories and the market's moves arrive
         const auto start = Clock::now();
         session.client.reset();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -71,4 +72,4 @@ void BM_CloseWithTheDemoLayoutOpen(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CloseWithTheDemoLayoutOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CloseWithTheDemoLayoutOpen)->Arg(2)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

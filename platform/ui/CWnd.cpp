@@ -68,14 +68,21 @@ CWnd* g_capture = nullptr;
 // default QSize is -1 x -1, which grew every window placed before it was shown by a pixel each way).
 QSize g_frameExtra{0, 0};
 
+// The size a window's decoration adds to its inside: the desktop's own once it has framed the window shown,
+// else the one learned; a frameless window or a child has none. GetWindowRect adds it and MoveWindow takes
+// it off, so a rectangle read and put back keeps the window's inside.
+QSize FrameExtra(const QWidget* w)
+{
+    if (!w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint))
+        return QSize(0, 0);
+    return w->isVisible() && w->frameGeometry().size() != w->geometry().size()
+               ? w->frameGeometry().size() - w->geometry().size()
+               : g_frameExtra;
+}
+
 QSize InsideSize(const QWidget* w, int width, int height)
 {
-    // A frameless window has none (a default QSize is -1 x -1 and grew it by a pixel each way per move).
-    QSize extra(0, 0);
-    if (w->isWindow() && !(w->windowFlags() & Qt::FramelessWindowHint))
-        extra = w->isVisible() && w->frameGeometry().size() != w->geometry().size()
-                    ? w->frameGeometry().size() - w->geometry().size()
-                    : g_frameExtra;
+    const QSize extra = FrameExtra(w);
     return QSize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
 }
 
@@ -614,7 +621,10 @@ void CWnd::GetWindowRect(RECT* rect) const
     QWidget* w = d->widget.data();
     if (!w || !rect)
         return;
-    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    // A window not framed yet (not shown) counts the frame it will get (read as its bare inside and put back,
+    // it shrank by the frame, as every tool window did while it set its caption up).
+    const QRect frame = w->isWindow() ? QRect(w->frameGeometry().topLeft(), w->size() + FrameExtra(w))
+                                      : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 
@@ -668,7 +678,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         } else if (insertAfter == &wndTop) {
             w->raise();
         } else if (insertAfter == &wndBottom) {
+            // Lowered, not raised: its pop-ups stay where they are, over it still.
+            CWndPrivate::restacking = true;
             w->lower();
+            CWndPrivate::restacking = false;
         }
     }
     if (w->isWindow() && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))

@@ -159,6 +159,14 @@ public:
     int GetDlgCtrlID() const { return static_cast<int>(m_id); }
     void SetDlgCtrlID(int id) { m_id = static_cast<UINT>(id); }
     CWnd* GetTopLevelParent();
+    // The window a pop-up belongs to without being its child (one made without a parent so that its
+    // keys stay its own, placed by screen coordinates over its owner): the pop-up is kept above its
+    // owner on the desktop, whenever either shows and whenever the owner is raised, activated,
+    // clicked or moved, and has no taskbar button of its own. A pop-up made with a parent is owned by
+    // it already. Null clears it.
+    void SetOwner(CWnd* owner);
+    // The owner SetOwner gave, else the parent of a window that is no child; null for neither.
+    CWnd* GetOwner() const;
     // Children in creation order (controls of a dialog, pages ...).
     const std::vector<CWnd*>& Children() const { return m_children; }
 

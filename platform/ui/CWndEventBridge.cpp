@@ -220,6 +220,9 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         LearnFrame(widget);
         const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
         w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
+        // A window manager raises a window dragged by its title bar: its pop-ups go with it.
+        if (alive.Alive() && widget->isWindow())
+            RaiseOwnedPopups(widget);
         return !alive.Alive();
     }
     case QEvent::Close: {
@@ -236,6 +239,8 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             ApplyTaskbarButton(*widget, false, false);
         if (!ev->spontaneous())
             BringOntoScreen(widget);
+        if (!ev->spontaneous() && widget->isWindow())
+            StackOnShow(widget);
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return !alive.Alive();
@@ -252,8 +257,16 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         if (alive.Alive())
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
         --activationsDispatched;
+        if (active && alive.Alive())
+            RaiseOwnedPopups(widget);
         return !alive.Alive();
     }
+    case QEvent::ZOrderChange:
+        // The program raised a top-level window (BringWindowToTop, SetForegroundWindow, SetWindowPos):
+        // its pop-ups go over it. The layer's own restacking and lowering are not raises.
+        if (widget->isWindow())
+            RaiseOwnedPopups(widget);
+        return false;
     case QEvent::FocusIn: {
         if (w->d->generic && !widget->isWindow())
             widget->update();  // the focus mark
@@ -287,6 +300,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         // key map, and from there to another window).
         if (press && !widget->isEnabled() && !widget->isWindow())
             w->KeepFocusInWindow();
+        // A click on a window raises it where a window manager runs, and its pop-ups stay over it
+        // either way (the press reaches each window it passes through: raising again changes nothing).
+        if (press)
+            RaiseOwnedPopups(widget->window());
         w->d->defaultWanted = false;
         w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
         if (!alive.Alive())

@@ -83,6 +83,20 @@ public:
     static RECT FrameRect(const QWidget* w);
     // Windows whose activation (WM_NCACTIVATE, WM_ACTIVATE) is being handled now.
     static int activationsDispatched;
+    // Stacking of owned pop-ups (CWndStacking.cpp). The desktop without a window manager keeps no
+    // owned window above its owner (the transient hint is a window manager's), so the layer restacks:
+    // a pop-up as it shows, and an owner's shown pop-ups (theirs after them) when the owner shows, is
+    // raised, activated, clicked or moved.
+    static void RaiseOwnedPopups(QWidget* owner);
+    // A top-level window about to be mapped: above its owner if it has one, its own pop-ups above it.
+    static void StackOnShow(QWidget* window);
+    // The owner's top-level window of a top-level window (a parent window or an owner set by
+    // SetOwner), null when it has none.
+    static QWidget* OwnerOf(const QWidget* window);
+    // The widgets of the pop-ups SetOwner gave a window (made, whether shown or not).
+    static std::vector<QWidget*> OwnedByHand(CWnd& owner);
+    // While the layer restacks (or lowers a window) the z-order changes it makes are its own.
+    static bool restacking;
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();
@@ -105,6 +119,8 @@ public:
     long long programmaticMoveMs = 0;     // when code last placed the window (its echo is no user move)
     CWnd::CtlColors appliedColors;  // last CTLCOLOR answer put into the palette
     bool ownTaskbarButton = true;
+    std::shared_ptr<WndHandle> owner;                 // set by SetOwner (a pop-up without a parent)
+    std::vector<std::weak_ptr<WndHandle>> ownedByHand;  // the pop-ups SetOwner gave this window
 
     // State shared with other threads.
     mutable std::recursive_mutex lock;

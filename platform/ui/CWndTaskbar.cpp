@@ -96,10 +96,10 @@ void CWnd::SetOwnTaskbarButton(BOOL own)
         CWndPrivate::ApplyTaskbarButton(*w, HasOwnTaskbarButton() != FALSE, w->isVisible());
 }
 
-// A window owned by another (a pop-up made with a parent, as a property sheet kept over its window) is
+// A window owned by another (a pop-up made with a parent or given an owner, as a property sheet kept over its window) is
 // part of its owner on the taskbar, as the classic desktop has it: only a window of nobody's has a button.
 BOOL CWnd::HasOwnTaskbarButton() const
 {
-    const bool owned = m_parent && !(GetStyle() & WS_CHILD);
+    const bool owned = GetOwner() != nullptr;
     return d->ownTaskbarButton && !owned ? TRUE : FALSE;
 }

@@ -25,6 +25,18 @@ protected:
         m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     }
     std::vector<CMsgCancel> Cancels() { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    // The click sheet the Level 2 window shows as it opens, docked over the window's lower part: a "Click"
+    // window within the window's columns, in its lower half.
+    bool SheetOver(const DesktopWindow& level2, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("Click"))
+                if (w.x >= level2.x && w.x + w.width <= level2.x + level2.width &&
+                    w.y > level2.y + level2.height / 2 && w.y + w.height <= level2.y + level2.height + 2)
+                    return out = w, true;
+            return false;
+        });
+    }
     // The box of the Level 2 window's next order: a window shown since `before` over the window's columns
     // (across its bottom, its top or above it).
     bool BoxOver(const DesktopWindow& level2, const std::set<unsigned long>& before, DesktopWindow& out)
@@ -70,6 +82,10 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
         }
         return orders.id != 0 && all.id != 0;
     }));
+    // A click on the Level 2 window itself: on its ask list, above the sheet over its lower part.
+    DesktopWindow sheet;
+    ASSERT_TRUE(SheetOver(level2, sheet)) << "the Level 2 window opened without its click sheet";
+    const int listY = sheet.y - level2.y - 20;
     ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
         << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
 
@@ -84,7 +100,7 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             SCOPED_TRACE(std::string(b.name) + (boxUp ? ", the next order's box up" : ""));
             ReportWorkingOrder(reported++);
             // Shift+9, SDOT Limit Buy, in the Level 2 window; Shift+Q opens the box of a venue order.
-            m_run.ClickIn(level2, 200, 300);
+            m_run.ClickIn(level2, 200, listY);
             EXPECT_TRUE(m_run.WaitFocus(level2)) << "the click left the keyboard where it was";
             const size_t sent = Orders().size();
             m_run.Keys("shift+9");

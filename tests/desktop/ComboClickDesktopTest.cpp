@@ -19,7 +19,6 @@ TEST_F(DesktopFixture, TheTicketsDropDownListsTakeAClickOnTheirItems)
     DesktopWindow ticket;
     ASSERT_TRUE(WaitNewWindow(before, ticket)) << "no ticket opened";
     m_run.Move(ticket, 700, 330);
-    m_run.Raise(ticket);
     ASSERT_TRUE(m_run.EnterText(ticket, DluX(62), DluY(10), "msft", [&] {
         return m_run.WindowName(ticket).find("MSFT") != std::string::npos;
     })) << "the ticket took no symbol";

@@ -64,13 +64,32 @@ protected:
         return out;
     }
 
-    // True when the bid list runs to the window's bottom: the pixel just above the bottom margin has
-    // the list's colour (seen under the column titles), not the window's (seen in the left margin).
-    bool ListReachesBottom(const DesktopWindow& w)
+    // The click sheet docked over the lower part of a Level 2 window: a "Click" window within the window's
+    // columns, in its lower half.
+    bool SheetOver(DesktopWindow& level2, DesktopWindow& sheet)
     {
+        if (!m_run.Geometry(level2))
+            return false;
+        for (const DesktopWindow& w : m_run.Windows("Click"))
+            if (w.x >= level2.x && w.x + w.width <= level2.x + level2.width && w.y > level2.y + level2.height / 2 &&
+                w.y + w.height <= level2.y + level2.height + 2) {
+                sheet = w;
+                return true;
+            }
+        return false;
+    }
+    // True when the bid list runs down to the top of the click sheet docked over the window's lower part:
+    // the pixel just above the sheet has the list's colour (seen under the column titles), not the
+    // window's (seen in the left margin).
+    bool ListReachesSheet(DesktopWindow& w)
+    {
+        DesktopWindow sheet;
+        if (!SheetOver(w, sheet))
+            return false;
+        const int y = sheet.y - 6;
         const std::vector<unsigned> list = m_run.Pixels(w.x + 20, w.y + 125, 1, 1);
-        const std::vector<unsigned> margin = m_run.Pixels(w.x + 2, w.y + w.height - 12, 1, 1);
-        const std::vector<unsigned> bottom = m_run.Pixels(w.x + 20, w.y + w.height - 12, 1, 1);
+        const std::vector<unsigned> margin = m_run.Pixels(w.x + 2, y, 1, 1);
+        const std::vector<unsigned> bottom = m_run.Pixels(w.x + 20, y, 1, 1);
         return !list.empty() && !margin.empty() && !bottom.empty() && list[0] != margin[0] && bottom[0] == list[0];
     }
 
@@ -291,13 +310,14 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     m_run.Keys("Return");
     EXPECT_TRUE(m_run.WaitLog("Symbol=MSFT, Dialog ID=129"));
     EXPECT_TRUE(Orders().empty()) << "typing a symbol sent an order";
-    // The book lists fill the window down to its bottom, at the size a new window has and after the
-    // trader makes it taller.
+    // The click sheet (shown as a Level 2 window opens) covers the window's lower part; the book lists
+    // fill the window down to it, at the size a new window has and after the trader makes it taller.
     for (int height : {level2.height, 500}) {
         SCOPED_TRACE("window height " + std::to_string(height));
         m_run.Resize(level2, level2.width, height);
-        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesBottom(level2); }, 10000))
-            << "the book lists end above the window's bottom";
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesSheet(level2); }, 10000))
+            << "the book lists end above the click sheet, or no sheet lies over the window's bottom: "
+            << DescribeShown();
     }
 
     // SUMO limit buy (Shift+B), SUMO limit sell (Shift+S), ARCA market buy (Shift+U), then a Venue box

@@ -7,10 +7,19 @@
 // with X keys, and the text the field then holds (copied out as a trader copies it) is what was typed or
 // what the field keeps of it (a number field refuses letters); each command of its context menu is chosen
 // by a click and shows or does something (a window or box, a message to the server, a line in the log, a
-// change of the window). At the end the stored layout holds every kind the menu opened.
+// change of the window); a command that holds a submenu has each of the submenu's items chosen the same
+// way. At the end the stored layout holds every kind the menu opened. Fields a window opens folded away
+// (Price Alerts' Order Details) are unfolded by the trader's click first.
+//
+// The kinds another window opens are reached by the trader's path (a command of the opener's context
+// menu, a double click on a headline, a button of the click sheet) and walked as the menu's kinds are;
+// each named kind has its path, so none is passed over. The order windows are driven to a send (a size
+// and a price typed, the send clicked or keyed) and the server reads the order; a number typed into the
+// settings sheet and kept with OK is in the stored profile once the program has closed.
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/TemplateScale.h"
@@ -25,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -41,7 +51,7 @@ const std::vector<KIND_OFF_THE_MENU>& KindsOffTheMenu()
 {
     static const std::vector<KIND_OFF_THE_MENU> kinds = [] {
         std::vector<KIND_OFF_THE_MENU> out = {
-            {164, "the index arbitrage window, on a basket"},
+            {164, "the index arbitrage window's New Order command"},
             {231, "the Level 2 window's click entry"},
         };
         for (const KIND_OPENED_BY_ANOTHER& k : KindsOpenedByAnotherWindow())
@@ -51,23 +61,81 @@ const std::vector<KIND_OFF_THE_MENU>& KindsOffTheMenu()
     return kinds;
 }
 
-// Fields a window opens folded away, behind a panel the trader unfolds first; the walk types into the
-// fields the window shows as it opens.
+// A step of the trader's path to a kind off the menu, taken on the window the step before opened (the
+// first on the opener, which its Windows menu item opens): a command of its context menu (a right click
+// at the point, the command found by the Down keys and clicked), a double click at the point, or a click
+// on a control of a page template the window shows, or a symbol typed at the point with Enter. The step
+// is done when a new window whose title starts with `opens` shows.
+enum class STEP_ACTION { ContextCommand, DoubleClick, PageControl, TypeSymbol };
+struct PATH_STEP {
+    STEP_ACTION action;
+    int x, y;   // the point in the window, pixels (negative: from its right or bottom); PageControl: template, control
+    int downs;  // ContextCommand: the command's place on the menu as its resource lists it
+    // The title (its start) of the window the step opens; none: the step changes the window it is taken
+    // on. TypeSymbol: the title the window takes, whose first word is the symbol typed.
+    const char* opens;
+};
+struct KIND_PATH {
+    int type;
+    int openerType;
+    std::vector<PATH_STEP> steps;
+};
+// The index arbitrage window's menu is right-clicked on its own background below the bottom row; the
+// Level 2 window's in the gap between two rows of its quote fields (the book lists have menus of
+// their own), where "&Click Entry" is the 19th command (the window adds one of its own before it); the
+// first headline of the news list lies below its header.
+const std::vector<KIND_PATH>& KindPaths()
+{
+    static const std::vector<KIND_PATH> paths = {
+        {175, 170, {{STEP_ACTION::ContextCommand, -60, -20, 2, "Dummy Trades"}}},
+        {164, 170, {{STEP_ACTION::ContextCommand, -60, -20, 4, "New Order"}}},
+        {178, 170, {{STEP_ACTION::ContextCommand, -60, -20, 5, "Replace"}}},
+        {176, 170, {{STEP_ACTION::ContextCommand, -60, -20, 9, "Go Flat"}}},
+        {453, 452, {{STEP_ACTION::DoubleClick, 90, 33, 0, "News Trade Story"}}},
+        {231, 129, {{STEP_ACTION::TypeSymbol, 40, 12, 0, "IBM - "},   // its symbol box: the sheet trades a symbol
+                    {STEP_ACTION::ContextCommand, 200, 92, 19, "Click"},
+                    {STEP_ACTION::PageControl, 219, 1555, 0, nullptr},   // the sheet's lower half shown
+                    {STEP_ACTION::PageControl, 219, 1431, 0, "Advanced Smart Order"}}},
+    };
+    return paths;
+}
+
+std::vector<int> PathTypes()
+{
+    std::vector<int> types;
+    for (const KIND_PATH& p : KindPaths())
+        types.push_back(p.type);
+    return types;
+}
+
+const KIND_PATH* PathTo(int type)
+{
+    for (const KIND_PATH& p : KindPaths())
+        if (p.type == type)
+            return &p;
+    return nullptr;
+}
+
+// Fields a window opens folded away or shut, behind a control the trader clicks first: a panel's
+// separator that unfolds it, a box that opens its field. The control is clicked once, before the first
+// of its fields.
 struct FOLDED_FIELDS {
     int type;
     std::set<unsigned> fields;
+    unsigned unfold;   // the template's control the trader clicks
     const char* panel;
 };
 const std::vector<FOLDED_FIELDS> kFolded = {
-    {1030, {1056, 1411, 1055, 1059}, "Price Alerts' Order Details"},
+    {1030, {1056, 1411, 1055, 1059}, 1745, "Price Alerts' Order Details"},
+    {164, {1129}, 1128, "the New Order window's Ticker box"},
 };
 
-bool Folded(int type, unsigned field)
+const FOLDED_FIELDS* Folded(int type, unsigned field)
 {
     for (const FOLDED_FIELDS& f : kFolded)
         if (f.type == type && f.fields.count(field))
-            return true;
-    return false;
+            return &f;
+    return nullptr;
 }
 
 bool Subsequence(const std::string& part, const std::string& whole)
@@ -210,10 +278,27 @@ protected:
             return;
         EnsureUiApplication();
         const TemplateScale scale = TemplateScaleForFont(t->fontPoints, t->fontFace);
+        std::set<const FOLDED_FIELDS*> unfolded;
         for (const ControlTemplate& c : t->controls) {
-            if (c.kind != ControlKind::Edit || (c.style & (WS_DISABLED | ES_READONLY)) || !(c.style & WS_VISIBLE) ||
-                Folded(type, c.id))
+            if (c.kind != ControlKind::Edit || (c.style & (WS_DISABLED | ES_READONLY)) || !(c.style & WS_VISIBLE))
                 continue;
+            if (const FOLDED_FIELDS* folded = Folded(type, c.id); folded && !unfolded.count(folded)) {
+                unfolded.insert(folded);
+                for (const ControlTemplate& u : t->controls)
+                    if (u.id == folded->unfold) {
+                        const RECT ur = scale.ToPixels(u.rect);
+                        m_run.ClickIn(w, (ur.left + ur.right) / 2, (ur.top + ur.bottom) / 2);
+                        m_run.WaitSettled(500, 5000);
+                    }
+                const RECT r = scale.ToPixels(c.rect);
+                if (!m_run.Geometry(w) || (r.left + r.right) / 2 >= w.width || (r.top + r.bottom) / 2 >= w.height ||
+                    !FieldShows(w, r)) {
+                    m_run.SaveScreen("folded-" + std::to_string(type) + "-" + std::to_string(c.id));
+                    faults.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") field " +
+                                     std::to_string(c.id) + " does not show after a click on " + folded->panel);
+                    continue;
+                }
+            }
             const RECT r = scale.ToPixels(c.rect);
             const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
             if (!m_run.Geometry(w) || x >= w.width || y >= w.height || !FieldShows(w, r))
@@ -248,9 +333,16 @@ protected:
     void ClickEveryContextCommand(const PROGRAM_MENU_ITEM& item, DesktopWindow& w, std::vector<std::string>& idle,
                                   int& chosen)
     {
+        ClickEveryContextCommand(item.type, [&](DesktopWindow& again) { return OpenItem(item, again); }, w, idle,
+                                 chosen);
+    }
+    // The same for a window `reopen` opens again by the trader's path to it.
+    void ClickEveryContextCommand(int type, const std::function<bool(DesktopWindow&)>& reopen, DesktopWindow& w,
+                                  std::vector<std::string>& idle, int& chosen)
+    {
         int firstTop = -1;
         for (int k = 1; k <= 40; ++k) {
-            if (!m_run.Geometry(w) && !OpenItem(item, w))
+            if (!m_run.Geometry(w) && !reopen(w))
                 return;
             const std::set<unsigned long> known = Shown();
             // A row or item chosen first, as a trader points at what the command is for.
@@ -274,10 +366,18 @@ protected:
             if (k == 1)
                 firstTop = litTop;
             ++chosen;
+            // A command that holds a submenu leaves its menu up with the submenu beside it: each of its
+            // items is chosen in turn.
+            DesktopWindow sub;
+            if (WaitSubmenu(known, menu, sub)) {
+                CloseNewWindows(known);
+                ClickEverySubmenuItem(type, reopen, w, k, idle, chosen);
+                continue;
+            }
             CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
             const bool acted = CDesktopRun::WaitUntil([&] { return Trace() != before; }, 3000);
             if (!acted) {
-                idle.push_back(m_run.WindowName(w) + " (" + std::to_string(item.type) + ") context command " +
+                idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
                                std::to_string(k));
                 // The menu again with that command lit, for the picture kept with the failure.
                 CloseNewWindows(known);
@@ -287,10 +387,91 @@ protected:
                 for (int down = 0; down < k; ++down)
                     m_run.Keys("Down");
                 m_run.WaitSettled(300, 3000);
-                m_run.SaveScreen("idle-" + std::to_string(item.type) + "-" + std::to_string(k));
+                m_run.SaveScreen("idle-" + std::to_string(type) + "-" + std::to_string(k));
                 m_run.Keys("Escape");
             }
             CloseNewWindows(known);
+        }
+    }
+
+    // The submenus walked in this run, by their look when first opened.
+    static std::set<std::vector<unsigned>>& WalkedSubmenus()
+    {
+        static std::set<std::vector<unsigned>> walked;
+        return walked;
+    }
+
+    // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it).
+    bool WaitSubmenu(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            const std::set<unsigned long> shown = Shown();
+            if (!shown.count(menu.id))
+                return false;
+            for (const DesktopWindow& s : m_run.Windows("", true))
+                if (!known.count(s.id) && s.id != menu.id)
+                    return sub = s, true;
+            return false;
+        }, 1500);
+    }
+
+    // Each item of the submenu under context command `k`, chosen by clicks: the menu, the command and the
+    // item. None of the program's context submenus holds an item that ends it, so none is passed over; a
+    // submenu longer than 30 items is walked to its 30th. What an item did shows in the trace, in the
+    // window's look (a view or column switched on or off), or in the submenu itself the next time it
+    // opens: a choice that is kept only with the window (a link group, a setting) moves the submenu's
+    // check mark, which the submenu after this item and after the one before it tell apart.
+    void ClickEverySubmenuItem(int type, const std::function<bool(DesktopWindow&)>& reopen, DesktopWindow& w, int k,
+                               std::vector<std::string>& idle, int& chosen)
+    {
+        std::set<int> tops;   // the rows lit so far: one lit again means the keys came round
+        std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
+        std::vector<bool> silent(1);                   // item j showed nothing in the trace or the window
+        for (int j = 1; j <= 31; ++j) {
+            if (!m_run.Geometry(w) && !reopen(w))
+                break;
+            const std::set<unsigned long> known = Shown();
+            m_run.ClickIn(w, w.width / 2, w.height / 2);
+            CloseNewWindows(known);
+            m_run.WaitSettled(300, 3000);
+            const std::string before = Trace();
+            const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
+            m_run.RightClick(w.x + w.width / 2, w.y + w.height / 2);
+            DesktopWindow menu, sub;
+            if (!WaitTitled(known, "", menu, 4000) || !ClickMenuItem(menu, k) || !WaitSubmenu(known, menu, sub) ||
+                !m_run.Geometry(sub)) {
+                CloseNewWindows(known);
+                break;
+            }
+            m_run.MovePointer(1599, 999);
+            m_run.WaitPainted(sub);
+            m_run.WaitSettled(300, 3000);
+            looks.push_back(m_run.Pixels(sub.x, sub.y, sub.width, sub.height));
+            // A submenu every kind shares (the link group's, drawn the same in each) is walked once: its
+            // items are the base window's, and walking it in every kind tripled the walk's time.
+            if (j == 1 && !WalkedSubmenus().insert(looks.back()).second) {
+                CloseNewWindows(known);
+                return;
+            }
+            int litTop = -1;
+            if (j == 31 || !ClickMenuItem(sub, j, &litTop) || !tops.insert(litTop).second) {
+                CloseNewWindows(known);
+                break;   // past the last item
+            }
+            ++chosen;
+            CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id) && !Shown().count(sub.id); }, 3000);
+            silent.push_back(!CDesktopRun::WaitUntil([&] {
+                return Trace() != before || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
+            }, 3000));
+            CloseNewWindows(known);
+        }
+        // looks[j + 1] is the submenu after item j; the item before the first is the last.
+        const size_t n = silent.size() - 1;
+        for (size_t j = 1; j <= n && j + 1 < looks.size(); ++j) {
+            const std::vector<unsigned>& earlier = j == 1 ? looks.back() : looks[j];
+            if (silent[j] && (n < 2 || looks[j + 1] == earlier))
+                idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
+                               std::to_string(k) + ", submenu item " + std::to_string(j));
         }
     }
 
@@ -302,6 +483,144 @@ protected:
         std::set<unsigned long> keep = m_kept;
         keep.insert(walked.id);
         CloseNewWindows(keep);
+    }
+
+    // A new window whose title starts with `title`, not among `before`.
+    bool WaitTitled(const std::set<unsigned long>& before, const std::string& title, DesktopWindow& out, int ms)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows(title, true))
+                if (!before.count(w.id))
+                    return out = w, true;
+            return false;
+        }, ms);
+    }
+
+    // One step of a path on `on`; the window it opened. A context command is looked for at its place and
+    // a few places past it (a window adds commands of its own as it opens its menu); a page control at the
+    // page's likely tops below the sheet's tabs. What a try opened besides is closed again.
+    bool TakeStep(const PATH_STEP& step, DesktopWindow& on, DesktopWindow& out)
+    {
+        std::set<unsigned long> keep = Shown();
+        auto at = [&](int v, int size) { return v < 0 ? size + v : v; };
+        std::vector<std::pair<int, int>> tries;   // (downs, page top)
+        if (step.action == STEP_ACTION::ContextCommand)
+            for (int d : {0, 1, -1, 2, 3})
+                tries.push_back({step.downs + d, 0});
+        else if (step.action == STEP_ACTION::PageControl && step.opens)
+            for (int border : {6, 2, 10})
+                tries.push_back({0, border});
+        else if (step.action == STEP_ACTION::PageControl)
+            tries = {{0, 6}};
+        else
+            tries = {{0, 0}, {0, 0}};
+        for (const auto& [downs, border] : tries) {
+            if (downs < 1 && step.action == STEP_ACTION::ContextCommand)
+                continue;
+            if (!m_run.Geometry(on))
+                return false;
+            m_run.Raise(on);
+            const std::set<unsigned long> before = Shown();
+            // A window that shows by growing out of its owner (a sheet folded to nothing) or by coming on
+            // top of it was there before: its size or what the screen shows at its place changes.
+            std::map<unsigned long, std::pair<int, int>> sizes;
+            std::map<unsigned long, std::vector<unsigned>> screens;
+            if (step.opens)
+                for (const DesktopWindow& s : m_run.Windows(step.opens, true)) {
+                    sizes[s.id] = {s.width, s.height};
+                    screens[s.id] = m_run.Pixels(s.x, s.y, s.width, s.height);
+                }
+            if (step.action == STEP_ACTION::ContextCommand) {
+                m_run.RightClick(on.x + at(step.x, on.width), on.y + at(step.y, on.height));
+                DesktopWindow menu;
+                if (!WaitTitled(before, "", menu, 4000))
+                    continue;
+                if (!ClickMenuItem(menu, downs)) {
+                    CloseNewWindows(keep);
+                    continue;
+                }
+            } else if (step.action == STEP_ACTION::TypeSymbol) {
+                // The symbol the title starts with, typed in small letters: a capital is Shift and a letter,
+                // which a montage takes as its trading key.
+                std::string symbol = std::string(step.opens).substr(0, std::string(step.opens).find(' '));
+                for (char& c : symbol)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                m_run.EnterText(on, at(step.x, on.width), at(step.y, on.height), symbol,
+                                [&] { return m_run.WindowName(on).rfind(step.opens, 0) == 0; });
+                m_run.WaitSettled(500, 5000);
+                out = on;
+                return m_run.WindowName(on).rfind(step.opens, 0) == 0 && m_run.Geometry(out);
+            } else if (step.action == STEP_ACTION::DoubleClick) {
+                const int x = on.x + at(step.x, on.width), y = on.y + at(step.y, on.height);
+                m_run.Click(x, y);
+                m_run.Click(x, y);
+            } else {
+                const std::optional<DialogTemplate> t = FindDialogTemplate(static_cast<UINT>(step.x));
+                if (!t)
+                    return false;
+                EnsureUiApplication();
+                const TemplateScale scale = TemplateScaleForFont(t->fontPoints, t->fontFace);
+                // The page lies inside the sheet's margin, below its row of tabs, within the tabs' border.
+                const RECT page = scale.ToPixels(RECT{7, 7 + 14, 7, 7 + 14});
+                for (const ControlTemplate& c : t->controls)
+                    if (c.id == static_cast<unsigned>(step.y)) {
+                        const RECT r = scale.ToPixels(c.rect);
+                        m_run.ClickIn(on, page.left + 2 + (r.left + r.right) / 2,
+                                      page.top + border + (r.top + r.bottom) / 2);
+                    }
+                if (!step.opens) {
+                    m_run.WaitSettled(500, 5000);
+                    out = on;
+                    return m_run.Geometry(out);
+                }
+            }
+            if (CDesktopRun::WaitUntil([&] {
+                    for (const DesktopWindow& s : m_run.Windows(step.opens, true)) {
+                        const auto was = sizes.find(s.id);
+                        if (!before.count(s.id) || (was != sizes.end() && was->second != std::make_pair(s.width, s.height)) ||
+                            (screens.count(s.id) && screens[s.id] != m_run.Pixels(s.x, s.y, s.width, s.height)))
+                            return out = s, true;
+                    }
+                    return false;
+                }, 8000)) {
+                m_run.WaitSettled(500, 5000);
+                keep.insert(out.id);
+                CloseNewWindows(keep);
+                return m_run.Geometry(out);
+            }
+            CloseNewWindows(keep);
+        }
+        return false;
+    }
+
+    // Follows the path from the opener (opened from its Windows menu item when it is not open); the
+    // window of the last step. The opener and the windows on the way stay open.
+    bool Reach(const KIND_PATH& path, DesktopWindow& opener, DesktopWindow& out)
+    {
+        if (!m_run.Geometry(opener)) {
+            const std::vector<PROGRAM_MENU_ITEM>& menu = WindowsMenu();
+            const auto item = std::find_if(menu.begin(), menu.end(),
+                                           [&](const PROGRAM_MENU_ITEM& i) { return i.type == path.openerType; });
+            if (item == menu.end() || !OpenItem(*item, opener))
+                return false;
+            m_run.Move(opener, 0, std::min(m_main.y + m_main.height + 10, 300));
+            m_kept.insert(opener.id);
+        }
+        DesktopWindow on = opener;
+        for (size_t i = 0; i < path.steps.size(); ++i) {
+            DesktopWindow next;
+            if (!TakeStep(path.steps[i], on, next)) {
+                std::fprintf(stderr, "kind %d: step %zu (to \"%s\") did not take\n", path.type, i + 1,
+                             path.steps[i].opens);
+                m_run.SaveScreen("reach-" + std::to_string(path.type) + "-" + std::to_string(i + 1));
+                return false;
+            }
+            if (i + 1 < path.steps.size())
+                m_kept.insert(next.id);
+            on = next;
+        }
+        out = on;
+        return true;
     }
 
     std::set<unsigned long> m_kept;   // the main window and the windows set aside
@@ -335,6 +654,11 @@ TEST_F(KindWalkLongDesktop, EveryKindHasItsMenuItemOrIsNamedByTheWindowThatOpens
         EXPECT_TRUE(made.count(type)) << "kind " << type << " is named as opened by another window, but the "
                                       << "program no longer makes it";
     EXPECT_TRUE(LostKindsOpenedByAnotherWindow().empty());
+    for (const KIND_OFF_THE_MENU& k : KindsOffTheMenu())
+        EXPECT_TRUE(PathTo(k.type)) << "kind " << k.type << " is named as opened by " << k.openedBy
+                                    << ", but the walk has no path to it";
+    for (const KIND_PATH& p : KindPaths())
+        EXPECT_TRUE(named.count(p.type)) << "the walk has a path to kind " << p.type << ", which is not named";
     for (int type : onMenu)
         EXPECT_TRUE(made.count(type)) << "a Windows menu item opens kind " << type << ", which the program does not make";
 }
@@ -408,5 +732,331 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
 }
 
 INSTANTIATE_TEST_SUITE_P(KindWalk, KindWalkShareLongDesktop, ::testing::Range(0, kShares));
+
+// Each kind off the menu, reached by the trader's path from the window that opens it and walked as the
+// menu's kinds are: its fields typed into, its context commands chosen, each reached again by the same
+// path when a command closed it.
+class KindWalkReachedLongDesktop : public KindWalkLongDesktop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAndChoosesEveryContextCommand)
+{
+    const KIND_PATH* path = PathTo(GetParam());
+    ASSERT_TRUE(path) << "no path to kind " << GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.Geometry(m_main));
+    m_kept = {m_main.id};
+    CloseNewWindows(m_kept);
+
+    DesktopWindow opener, w;
+    ASSERT_TRUE(Reach(*path, opener, w)) << "kind " << path->type << " was not reached from kind " << path->openerType
+                                         << " (\"" << path->steps.back().opens << "\" did not show)";
+    // Clear of the opener, at the desktop's right.
+    m_run.Move(w, std::max(0, 1590 - w.width), 300);
+    const auto reopen = [&](DesktopWindow& again) {
+        CloseStrayWindows(again);
+        return Reach(*path, opener, again);
+    };
+    std::vector<std::string> fieldFaults, idle;
+    int typed = 0, chosen = 0;
+    TypeIntoEveryField(path->type, w, fieldFaults, typed);
+    CloseStrayWindows(w);
+    LearnNoise();
+    ClickEveryContextCommand(path->type, reopen, w, idle, chosen);
+    CloseStrayWindows(w);
+    ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended";
+    auto lines = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& s : v)
+            out += "  " + s + "\n";
+        return out;
+    };
+    EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
+    EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
+    std::printf("kind %d: %d fields typed into (%d refused it in a box), %d context commands chosen\n", path->type,
+                typed, m_refusals, chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindWalk, KindWalkReachedLongDesktop, ::testing::ValuesIn(PathTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Kind" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The order windows, each driven as a trader sends from it: a symbol, a size and a price typed with X keys
+// into the fields its template names, then its send (a click or a key); the order the server then reads
+// carries what was typed. A case that sends nothing fails.
+class KindWalkSendLongDesktop : public KindWalkLongDesktop, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUpServer() override
+    {
+        // Listed symbols go to ARCA as limit orders, so the price typed is the order's.
+        m_run.AddProfileLines({"[Prymex Pro]Use Default Listed Feed=1", "[Prymex Pro]Default Listed Feed=8",
+                               "[Prymex Pro]Default Listed Order=2", "[Prymex Pro]Use Default Duration=1",
+                               "[Prymex Pro]Default Duration=99999"});
+    }
+
+    // The centre of a control of a template laid out at (left, top) of the window.
+    bool ControlAt(int templateId, unsigned id, int& x, int& y, int left = 0, int top = 0)
+    {
+        const std::optional<DialogTemplate> t = FindDialogTemplate(static_cast<UINT>(templateId));
+        if (!t)
+            return false;
+        EnsureUiApplication();
+        const TemplateScale scale = TemplateScaleForFont(t->fontPoints, t->fontFace);
+        for (const ControlTemplate& c : t->controls)
+            if (c.id == id) {
+                const RECT r = scale.ToPixels(c.rect);
+                x = left + (r.left + r.right) / 2, y = top + (r.top + r.bottom) / 2;
+                return true;
+            }
+        return false;
+    }
+    // Clicks into a field and types over what it holds; what it then holds, as copied out.
+    std::string TypeInto(DesktopWindow& w, int templateId, unsigned id, const std::string& text, int left = 0,
+                         int top = 0)
+    {
+        int x = 0, y = 0;
+        if (!ControlAt(templateId, id, x, y, left, top))
+            return "";
+        m_run.Raise(w);
+        m_run.ClickIn(w, x, y);
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type(text);
+        return Upper(CopiedText());
+    }
+    bool ClickControl(DesktopWindow& w, int templateId, unsigned id, int left = 0, int top = 0)
+    {
+        int x = 0, y = 0;
+        if (!ControlAt(templateId, id, x, y, left, top))
+            return false;
+        m_run.Raise(w);
+        m_run.ClickIn(w, x, y);
+        return true;
+    }
+    bool OpenKind(int type, DesktopWindow& w)
+    {
+        for (const PROGRAM_MENU_ITEM& item : WindowsMenu())
+            if (item.type == type && OpenItem(item, w)) {
+                m_run.Move(w, 0, std::min(m_main.y + m_main.height + 10, 300));
+                return true;
+            }
+        return false;
+    }
+    // The Level 2 window from its menu item, with a symbol typed into its symbol box.
+    bool Level2On(const std::string& symbol, DesktopWindow& level2)
+    {
+        return OpenKind(129, level2) &&
+               m_run.EnterText(level2, 40, 12, symbol,
+                               [&] { return m_run.WindowName(level2).rfind(Upper(symbol) + " - ", 0) == 0; }) &&
+               CDesktopRun::WaitUntil([&] { return Subscriptions(Upper(symbol)) > 0; });
+    }
+
+public:
+    struct SEND_CASE {
+        const char* name;
+        // Opens the window, types the order and sends it; false (with why) when a step did not take.
+        std::function<bool(KindWalkSendLongDesktop&, std::string&)> send;
+        const char* symbol;
+        int shares;
+        float price;   // 0: the window prices the order itself
+    };
+    static const std::vector<SEND_CASE>& Cases();
+};
+
+const std::vector<KindWalkSendLongDesktop::SEND_CASE>& KindWalkSendLongDesktop::Cases()
+{
+    static const std::vector<SEND_CASE> cases = {
+        {"Order Entry: Size and Limit Price typed, Submit clicked",
+         [](KindWalkSendLongDesktop& f, std::string& why) {
+             DesktopWindow w;
+             if (!f.OpenKind(271, w))
+                 return why = "no Order Entry window", false;
+             if (!f.m_run.Retry("loading IBM", [&] {
+                     f.TypeInto(w, 271, 1000, "ibm");
+                     f.m_run.Keys("Return");
+                 }, [&] { return f.Subscriptions("IBM") > 0; }))
+                 return why = "the symbol did not load", false;
+             f.m_run.WaitSettled(500, 5000);
+             if (f.TypeInto(w, 271, 1056, "200") != "200")
+                 return why = "Size does not hold 200", false;
+             if (f.TypeInto(w, 271, 1055, "21.5") != "21.5")
+                 return why = "Limit Price does not hold 21.5", false;
+             return f.ClickControl(w, 271, 1054);
+         },
+         "IBM", 200, 21.5f},
+        {"Single Order Entry: side, shares, ticker and limit typed, Send clicked",
+         [](KindWalkSendLongDesktop& f, std::string& why) {
+             DesktopWindow w;
+             if (!f.OpenKind(210, w))
+                 return why = "no Single Order Entry window", false;
+             f.TypeInto(w, 210, 1332, "b");
+             if (f.TypeInto(w, 210, 1056, "300") != "300")
+                 return why = "Shares does not hold 300", false;
+             f.TypeInto(w, 210, 1000, "msft");
+             if (f.TypeInto(w, 210, 1333, "22.25") != "22.25")
+                 return why = "Limit/M/G does not hold 22.25", false;
+             return f.ClickControl(w, 210, 1);
+         },
+         "MSFT", 300, 22.25f},
+        {"Level 2: a share count typed into its share field, Enter, then Shift+B",
+         [](KindWalkSendLongDesktop& f, std::string& why) {
+             DesktopWindow w;
+             if (!f.Level2On("ibm", w))
+                 return why = "the Level 2 window did not load IBM", false;
+             f.m_run.WaitSettled(500, 5000);
+             f.m_run.ClickIn(w, w.width * 6 / 10, 12);
+             f.m_run.Type("400");
+             f.m_run.Keys("Return");
+             f.m_run.WaitSettled(500, 5000);
+             f.m_run.Keys("shift+b");
+             return true;
+         },
+         "IBM", 400, 0},
+        {"the click sheet: Size and Price typed on its Click Entry page, Buy clicked",
+         [](KindWalkSendLongDesktop& f, std::string& why) {
+             DesktopWindow level2, sheet;
+             if (!f.Level2On("ibm", level2))
+                 return why = "the Level 2 window did not load IBM", false;
+             if (!f.TakeStep({STEP_ACTION::ContextCommand, 200, 92, 19, "Click"}, level2, sheet))
+                 return why = "the Level 2 window's Click Entry showed no click sheet", false;
+             // The page lies inside the sheet's margin, below its tabs, within their border: its top is
+             // where its Size field holds what is typed.
+             const int left = DluX(7) + 2;
+             for (int border : {6, 2, 10}) {
+                 const int top = DluY(7 + 14) + border;
+                 if (f.TypeInto(sheet, 219, 1056, "500", left, top) == "500") {
+                     const std::string price = f.TypeInto(sheet, 219, 1055, "23.75", left, top);
+                     if (price != "23.75")
+                         return why = "Price holds \"" + price + "\" after 23.75 was typed", false;
+                     return f.ClickControl(sheet, 219, 1118, left, top);
+                 }
+             }
+             return why = "no Size field on the click sheet took 500", false;
+         },
+         "IBM", 500, 23.75f},
+        {"Basket Order Entry: a symbol entered as a row, its Size typed, Submit All clicked",
+         [](KindWalkSendLongDesktop& f, std::string& why) {
+             DesktopWindow w;
+             if (!f.OpenKind(280, w))
+                 return why = "no Basket Order Entry window", false;
+             if (!f.m_run.Retry("adding IBM", [&] {
+                     f.TypeInto(w, 280, 1000, "ibm");
+                     f.m_run.Keys("Return");
+                 }, [&] { return f.Subscriptions("IBM") > 0; }))
+                 return why = "the symbol made no row", false;
+             f.m_run.WaitSettled(1000, 5000);
+             // The size of the row just added.
+             if (f.TypeInto(w, 280, 1056, "600") != "600")
+                 return why = "Size does not hold 600", false;
+             f.m_run.Keys("Tab");
+             f.m_run.WaitSettled(500, 5000);
+             return f.ClickControl(w, 280, 1057);
+         },
+         "IBM", 600, 0},
+    };
+    return cases;
+}
+
+TEST_P(KindWalkSendLongDesktop, WhatIsTypedIntoAnOrderWindowReachesTheServerOnItsSend)
+{
+    const SEND_CASE& c = Cases().at(static_cast<size_t>(GetParam()));
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.Geometry(m_main));
+    m_kept = {m_main.id};
+    CloseNewWindows(m_kept);
+    const size_t before = Orders().size();
+    std::string why;
+    ASSERT_TRUE(c.send(*this, why)) << c.name << ": " << why;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > before; }))
+        << c.name << ": the send reached the server with no order";
+    const CMsgOrder order = Orders().back();
+    EXPECT_EQ(order.Symbol(), c.symbol) << c.name;
+    EXPECT_EQ(order.quantity, c.shares) << c.name;
+    EXPECT_EQ(order.side, 1) << c.name;
+    if (c.price != 0) {
+        EXPECT_FLOAT_EQ(order.price, c.price) << c.name;
+    }
+    EXPECT_EQ(Orders().size(), before + 1) << c.name << ": one send, one order";
+}
+
+// The fields a window opens folded away are typed into once the trader's click has unfolded them: every
+// field of such a window's template is typed into, the folded ones too.
+TEST_F(KindWalkLongDesktop, FoldedFieldsAreUnfoldedByAClickAndTypedInto)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.Geometry(m_main));
+    m_kept = {m_main.id};
+    CloseNewWindows(m_kept);
+    for (const FOLDED_FIELDS& folded : kFolded) {
+        SCOPED_TRACE(folded.panel);
+        const auto item = std::find_if(WindowsMenu().begin(), WindowsMenu().end(),
+                                       [&](const PROGRAM_MENU_ITEM& i) { return i.type == folded.type; });
+        const KIND_PATH* path = PathTo(folded.type);
+        DesktopWindow opener, w;
+        if (item != WindowsMenu().end())
+            ASSERT_TRUE(OpenItem(*item, w));
+        else
+            ASSERT_TRUE(path && Reach(*path, opener, w)) << "kind " << folded.type << " was not reached";
+        m_run.Move(w, std::max(0, 1590 - w.width), 200);
+        std::vector<std::string> faults;
+        int typed = 0;
+        const int before = m_token;
+        TypeIntoEveryField(folded.type, w, faults, typed);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        // Every field was typed into: the folded ones were reached.
+        const std::optional<DialogTemplate> t = FindDialogTemplate(static_cast<UINT>(folded.type));
+        ASSERT_TRUE(t);
+        int fields = 0;
+        for (const ControlTemplate& c : t->controls)
+            fields += c.kind == ControlKind::Edit && !(c.style & (WS_DISABLED | ES_READONLY)) && (c.style & WS_VISIBLE);
+        EXPECT_EQ(m_token - before, fields) << "kind " << folded.type << ": fields typed into";
+        CloseNewWindows(m_kept);
+    }
+}
+
+// The settings sheet from the main window's Settings item: a number typed into the Trading page's Hunt
+// Expiration Time, OK clicked; once the program has closed, the stored profile holds it.
+TEST_F(KindWalkLongDesktop, ANumberTypedOnTheSettingsSheetIsInTheStoredProfileAfterOK)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.Geometry(m_main));
+    m_kept = {m_main.id};
+    CloseNewWindows(m_kept);
+    DesktopWindow sheet;
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet)) << "the Settings item opened no sheet";
+    const std::optional<DialogTemplate> page = FindDialogTemplate(136);
+    ASSERT_TRUE(page);
+    EnsureUiApplication();
+    const TemplateScale scale = TemplateScaleForFont(page->fontPoints, page->fontFace);
+    RECT field{};
+    for (const ControlTemplate& c : page->controls)
+        if (c.id == 1596)
+            field = scale.ToPixels(c.rect);
+    ASSERT_GT(field.right, 0) << "the Trading page has no Expiration Time field";
+    // The page lies inside the sheet's margin, below its tabs: its top is where the field holds what is typed.
+    const int left = scale.ToPixels(RECT{7, 7, 7, 7}).left + 2;
+    bool typed = false;
+    for (int top : {20, 24, 28, 16, 32}) {
+        const int y = scale.ToPixels(RECT{7, 7, 7, 7}).top + top;
+        m_run.ClickIn(sheet, left + (field.left + field.right) / 2, y + (field.top + field.bottom) / 2);
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type("1234");
+        if ((typed = CopiedText() == "1234"))
+            break;
+    }
+    ASSERT_TRUE(typed) << "the Trading page's Expiration Time did not take 1234";
+    // OK: left of Cancel and Apply along the sheet's bottom row.
+    const RECT ok = scale.ToPixels(RECT{0, 0, 7 + 50 + 4 + 50 + 4 + 25, 7 + 7});
+    m_run.ClickIn(sheet, sheet.width - ok.right, sheet.height - ok.bottom);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(sheet.id); })) << "OK left the sheet up";
+    ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
+    EXPECT_NE(m_run.ProfileText().find("[Trading]Hunt Timeout=1234"), std::string::npos)
+        << "the stored profile does not hold the Expiration Time typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(KindWalk, KindWalkSendLongDesktop,
+                         ::testing::Range(0, static_cast<int>(KindWalkSendLongDesktop::Cases().size())));
 
 }  // namespace

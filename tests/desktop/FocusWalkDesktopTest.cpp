@@ -164,7 +164,6 @@ TEST_F(FocusWalk, TheTicketWalksItsFieldsInOrderAndKeepsTheKeyboardAfterAClickOn
     DesktopWindow ticket;
     ASSERT_TRUE(WaitNewWindow(before, ticket)) << "the Windows menu opened no order ticket";
     m_run.Move(ticket, 700, 330);  // clear of the windows the login opened
-    m_run.Raise(ticket);
 
     // Greyed in a fresh ticket: Reserve, Limit Price, Stop Price (right column, rows 2 to 4).
     for (int row : {32, 53, 74}) {

@@ -55,8 +55,9 @@ TEST_F(OutsideLinkDesktop, ALevel2WindowDraggedOntoAnotherProgramsChartTypesItsS
     outsidetest::OutsideWindow chart(60, 560);
     ASSERT_NE(chart.Window(), 0u) << "the other program's window did not show";
 
-    // Pressed on the window's own surface (not on a control), dragged and let go over the chart.
-    m_run.Drag(level2.x + level2.width / 2, level2.y + level2.height - 2, 160, 620);
+    // Pressed on the window's own surface (not on a control: between two rows of its quote fields, as its
+    // lower part holds the click sheet), dragged and let go over the chart.
+    m_run.Drag(level2.x + 200, level2.y + 92, 160, 620);
     EXPECT_EQ(chart.Keys(), (std::vector<std::string>{"m", "s", "f", "t", "Return"}))
         << "the drop typed no symbol into the other program";
 

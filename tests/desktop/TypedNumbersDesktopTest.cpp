@@ -40,7 +40,6 @@ protected:
     // send or add. True when a box came up (it is answered with Enter and gone again).
     bool RefusedInABox(DesktopWindow& w, int x, int y, const std::string& text, const std::function<void()>& send)
     {
-        m_run.Raise(w);
         m_run.ClickIn(w, x, y);
         m_run.Keys("ctrl+a BackSpace");
         m_run.Type(text);
@@ -172,7 +171,6 @@ TEST_F(TypedNumbersDesktopTest, TheTicketKeepsARefusedLimitAcrossLeavingTheField
     EXPECT_TRUE(RefusedInABox(ticket, DluX(176), DluY(53), "1e39", byClicks)) << "a click on Size and back";
     EXPECT_TRUE(Orders().empty()) << "a limit nobody typed reached the server";
 
-    m_run.Raise(ticket);
     m_run.ClickIn(ticket, DluX(176), DluY(53));
     m_run.Keys("ctrl+a BackSpace");
     m_run.Type("20");
@@ -202,7 +200,6 @@ TEST_F(TypedNumbersSingleOrderDesktopTest, TheSingleOrderLineSendsNothingForWhat
     // Side (dialog units 26,20), Shares (70,20), Ticker (119,20), Limit/M/G (170,20), Send (204,39).
     const int y = DluY(20);
     const auto typeInto = [&](int x, const std::string& text) {
-        m_run.Raise(line);
         m_run.ClickIn(line, DluX(x), y);
         m_run.Keys("ctrl+a BackSpace");
         m_run.Type(text);
@@ -244,7 +241,6 @@ TEST_F(TypedNumbersDesktopTest, TheTicketSendsCentPricesAboveAThousandAsTyped)
     m_run.Type("100");
     const std::vector<std::pair<std::string, float>> prices = {{"1234.56", 1234.56f}, {"4096.07", 4096.07f}};
     for (size_t i = 0; i < prices.size(); ++i) {
-        m_run.Raise(ticket);
         m_run.ClickIn(ticket, DluX(176), DluY(53));
         m_run.Keys("ctrl+a BackSpace");
         m_run.Type(prices[i].first);
@@ -275,17 +271,20 @@ TEST_F(TypedNumbersClickSheetDesktopTest, TheClickSheetSendsNothingForAPriceItCa
     ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
     ASSERT_TRUE(m_run.Geometry(sheet));
     // The Click Entry page sits below the sheet's frame and tab strip; on it Price (dialog units 232,8)
-    // and Buy (42,57). The profile makes the order a DAY limit to ARCA.
+    // and Buy (42,57). The page spreads its 332 dialog units over the width the sheet gives it, each
+    // control keeping its share. The profile makes the order a DAY limit to ARCA.
     const int pageX = 14, pageY = 36;
-    const int priceX = pageX + DluX(232), priceY = pageY + DluY(8);
-    const auto buy = [&] { m_run.ClickIn(sheet, pageX + DluX(42), pageY + DluY(57)); };
+    const int pageWidth = sheet.width - 2 * pageX;
+    const auto across = [&](int dlu) { return pageX + DluX(dlu) * pageWidth / DluX(332); };
+    const int priceX = across(232), priceY = pageY + DluY(8);
+    const auto buy = [&] { m_run.ClickIn(sheet, across(42), pageY + DluY(57)); };
     EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "99999999999", buy)) << "Price \"99999999999\"";
     // "E" is a Level 2 command: the window takes it, and the Price, which shows "139", refuses.
     EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "1e39", buy)) << "Price \"1e39\"";
 
     // The same sheet sends what it can carry, and that is the first order the server sees.
-    m_run.Raise(sheet);
     m_run.ClickIn(sheet, priceX, priceY);
+    ASSERT_EQ(m_run.Focus(), sheet.id) << "a click into the click sheet left it without the keyboard";
     m_run.Keys("ctrl+a BackSpace");
     m_run.Type("1234.56");
     buy();

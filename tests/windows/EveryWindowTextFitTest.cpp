@@ -1,10 +1,12 @@
-// Every kind of window the program builds, and every dialog template, opened offscreen at its default
-// size (and a kind the trader may size also larger and smaller) with the faces the program maps: each text
-// a control shows (labels, buttons, check boxes and radios, group titles, tabs, column titles, and each
-// column's widest expected value) fits its room in width and height, lies under no other control, runs
-// into no text beside it, stands out from its background, greyed or not, and is not fitted down to
-// letters too small to read, nor are the rows of its owner-drawn lists; each page of a sheet is walked in turn;
-// and no text drawn while the window paints is cut.
+// Every kind of window the registry describes (as the program registers them), and every dialog template,
+// opened offscreen at its default size, a kind the trader may size also larger, and every kind at its
+// least size, with the faces the program maps: each text a control shows (labels, buttons, check boxes and
+// radios, group titles, tabs, column titles, and each column's widest expected value) fits its room in
+// width and height, lies under no other control, runs into no text beside it, stands out from its
+// background, greyed or not, and is not fitted down to letters too small to read, nor are the rows of its
+// owner-drawn lists; no control is cut by the edge of the window that holds it; every list and grid shown
+// has room for one whole row; each page of a sheet is walked in turn; and no text drawn while the window
+// paints is cut.
 //
 // CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
 
@@ -19,19 +21,25 @@
 #include "platform/ui/TemplateScale.h"
 #include "platform/ui/TextFitCheck.h"
 #include "platform/ui/TrackSize.h"
+#include "platform/ui/grid/CGridCtrl.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/common/model/WidestCellText.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -75,15 +83,118 @@ void RowFaceFaults(const std::string& window, const CWnd& wnd, std::vector<std::
     }
 }
 
+std::string ControlName(const CWnd& control)
+{
+    const QWidget* w = control.GetWidget();
+    return std::to_string(control.GetDlgCtrlID()) + " " + (w ? w->metaObject()->className() : "?");
+}
+
+// Whether the part of a control that lies past its holder's edge would show more than the control's own
+// plain background (the colour most of it shows): a box laid a pixel past the edge, so that its neighbours
+// and the edge close up, loses nothing there, while a cut caption, frame or arrow shows in that part.
+bool CutShowsMore(QWidget& control, const QRect& holderRect)
+{
+    const QRect inHolder = control.geometry();
+    if (!holderRect.intersects(inHolder))
+        return true;
+    const QImage image = control.grab().toImage();
+    if (image.isNull() || image.size() != control.size())
+        return true;
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb plain =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    const QRect visible = holderRect.intersected(inHolder).translated(-inHolder.topLeft());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!visible.contains(x, y) && image.pixel(x, y) != plain)
+                return true;
+    return false;
+}
+
+// The controls the edge of the window that holds them cuts (a button whose caption shows in part, a spin
+// whose arrows are gone, a control out of sight altogether), one line each, through every child window.
+void EdgeFaults(const std::string& window, const CWnd& wnd, std::vector<std::string>& faults)
+{
+    const QWidget* holder = wnd.GetWidget();
+    if (!holder)
+        return;
+    for (const CWnd* child : wnd.Children()) {
+        QWidget* w = child->GetWidget();
+        if (!w || !(child->GetStyle() & WS_CHILD) || !w->isVisibleTo(holder->window()) || w->parentWidget() != holder)
+            continue;
+        const QRect r = w->geometry();
+        if (!r.isEmpty() && !holder->rect().contains(r) && CutShowsMore(*w, holder->rect()))
+            faults.push_back(window + " | " + ControlName(*child) + " | at " + std::to_string(r.left()) + "," +
+                             std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+                             std::to_string(r.height()) + ", cut by the edge of " + std::to_string(holder->width()) +
+                             "x" + std::to_string(holder->height()));
+        EdgeFaults(window, *child, faults);
+    }
+}
+
+// The room a list or grid gives its rows and the height of one row, as the control itself lays them out
+// (below its titles, above a scroll bar); nothing for a control that is no list.
+std::optional<std::pair<int, int>> RowRoom(const CWnd& control)
+{
+    RECT client{};
+    control.GetClientRect(&client);
+    const int height = client.bottom - client.top;
+    if (const auto* list = dynamic_cast<const CQuickList*>(&control))
+        return std::make_pair(height, list->m_nItemHeight.load());
+    if (const auto* list = dynamic_cast<const CCVListCtrl*>(&control))
+        return std::make_pair(height - (list->m_bShowHeader ? list->m_nHeaderHeight : 0), list->m_nRowHeight);
+    if (const auto* grid = dynamic_cast<const CGridCtrl*>(&control)) {
+        const int row = grid->GetRowCount() > grid->GetFixedRowCount() ? grid->GetRowHeight(grid->GetFixedRowCount())
+                                                                        : grid->GetDefCellHeight();
+        return std::make_pair(static_cast<int>(grid->GetClientSize().cy) - grid->GetFixedRowHeight(), row);
+    }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control.GetWidget())) {
+        int row = view->fontMetrics().height();
+        if (const auto* table = qobject_cast<const QTableView*>(view))
+            row = table->verticalHeader()->defaultSectionSize();
+        else if (view->model() && view->model()->rowCount() > 0)
+            row = view->sizeHintForRow(0);
+        return std::make_pair(view->viewport()->height(), row);
+    }
+    return std::nullopt;
+}
+
+// The lists and grids shown that have no room for one whole row, one line each.
+void RowRoomFaults(const std::string& window, const CWnd& wnd, std::vector<std::string>& faults)
+{
+    const QWidget* top = wnd.GetWidget() ? wnd.GetWidget()->window() : nullptr;
+    for (const CWnd* child : wnd.Children()) {
+        const QWidget* w = child->GetWidget();
+        if (!w || !top || !(child->GetStyle() & WS_CHILD) || !w->isVisibleTo(top))
+            continue;
+        if (const std::optional<std::pair<int, int>> rows = RowRoom(*child); rows && rows->first < rows->second)
+            faults.push_back(window + " | " + ControlName(*child) + " | " + std::to_string(std::max(0, rows->first)) +
+                             " px for its rows, a row is " + std::to_string(rows->second));
+        RowRoomFaults(window, *child, faults);
+    }
+}
+
+// What the walk finds in one window as it stands: texts, the faces of its rows, controls its edge cuts,
+// and lists with no whole row.
+std::vector<std::string> AllFaults(const std::string& window, CWnd& wnd)
+{
+    std::vector<std::string> faults = Faults(window, wnd);
+    RowFaceFaults(window, wnd, faults);
+    EdgeFaults(window, wnd, faults);
+    RowRoomFaults(window, wnd, faults);
+    return faults;
+}
+
 // The same for every page of a sheet in turn: a page not in front is one the trader turns to.
 std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(&wnd);
-    if (!sheet || sheet->GetPageCount() < 2) {
-        std::vector<std::string> faults = Faults(window, wnd);
-        RowFaceFaults(window, wnd, faults);
-        return faults;
-    }
+    if (!sheet || sheet->GetPageCount() < 2)
+        return AllFaults(window, wnd);
     std::vector<std::string> faults;
     const int front = sheet->GetActiveIndex();
     for (int page = 0; page < sheet->GetPageCount(); ++page) {
@@ -91,9 +202,8 @@ std::vector<std::string> FaultsOfEveryPage(const std::string& window, CWnd& wnd)
         UiThread::Pump();
         CBitmap painted;
         EXPECT_TRUE(painted.CaptureWindow(sheet));
-        const std::vector<std::string> found = Faults(window + " page " + std::to_string(page), wnd);
+        const std::vector<std::string> found = AllFaults(window + " page " + std::to_string(page), wnd);
         faults.insert(faults.end(), found.begin(), found.end());
-        RowFaceFaults(window + " page " + std::to_string(page), wnd, faults);
     }
     sheet->SetActivePage(front);
     UiThread::Pump();
@@ -184,8 +294,9 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndItsLeastSize)
                        {"least", How::Least},
                        {"below the least, by the window system", How::BelowByWindowSystem}};
     std::vector<std::string> faults;
-    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
-        CBaseDlg* window = &shown;
+    everywindow::ForEachDescribedKind(*m_client, [&](const everywindow::SURFACE& surface) {
+        const int kind = surface.kind;
+        CBaseDlg* window = surface.window;
         RECT r{};
         window->GetWindowRect(&r);
         const int width = r.right - r.left, height = r.bottom - r.top;
@@ -269,8 +380,9 @@ std::map<std::string, std::pair<int, int>> TextSizes(const CWnd& window)
 TEST_F(EveryWindowTextFitTest, EveryKindTakesItsFaceBackAndKeepsItsLeastSize)
 {
     std::vector<std::string> faults;
-    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
-        CBaseDlg* window = &shown;
+    everywindow::ForEachDescribedKind(*m_client, [&](const everywindow::SURFACE& surface) {
+        const int kind = surface.kind;
+        CBaseDlg* window = surface.window;
         const std::string name = std::to_string(kind) + " " + window->GetWindowText();
         if ((window->GetStyle() & WS_THICKFRAME) != 0) {
             RECT r{};

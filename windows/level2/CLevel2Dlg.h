@@ -552,6 +552,8 @@ private:
     // The height the lists leave to the docked click sheet: the stored sheet height, never more than
     // the sheet has now (a collapsed sheet must not take the book's rows away).
     int DockedSheetHeight() const;
+    // Holds the window high enough for a whole row of each list above the docked sheet (nothing undocked).
+    void HoldRoomAboveDockedSheet();
     bool HandleClickTradingMessage(UINT message, LPARAM lParam);
     std::unique_ptr<CClickSheet> m_pClickSheet;
     CStopLimitDlg* m_pStopLimitDlg = nullptr;   // frees itself with its window

@@ -10,6 +10,7 @@
 #include "marketdata/QuickLot.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TrackSize.h"
 #include "session/ISessionMarketData.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
@@ -107,6 +108,9 @@ void CLevel2Dlg::ShrinkOwner(int d)
 {
     RECT r{};
     GetWindowRect(&r);
+    // The sheet's height has changed by d: the least height that keeps a row above it changes with it
+    // (before the move, so that a collapse is not held at the old one).
+    HoldRoomAboveDockedSheet();
     MoveWindow(r.left, r.top, r.Width(), r.Height() - d, TRUE);
 }
 
@@ -196,6 +200,35 @@ void CLevel2Dlg::FitListsToBox(BOOL dock, BOOL redraw)
     FitListToBox(m_pBidAggList.get(), dock, redraw);
     FitListToBox(m_pAskAggList.get(), dock, redraw);
     m_bClickSheetDocked = dock;
+    HoldRoomAboveDockedSheet();
+}
+
+void CLevel2Dlg::HoldRoomAboveDockedSheet()
+{
+    // While the sheet is docked the window is held high enough for one whole row of its book above the
+    // sheet; undocked, its template's least size holds alone.
+    if (!m_bClickSheetDocked || !m_pBidList || !m_pBidList->IsWindow()) {
+        SetMinTrackSize(*this, 0, 0);
+        return;
+    }
+    int top = 0, row = 0;
+    for (CQuickList* list : {static_cast<CQuickList*>(m_pBidList.get()), static_cast<CQuickList*>(m_pAskList.get()),
+                             static_cast<CQuickList*>(m_pTradeList.get()),
+                             static_cast<CQuickList*>(m_pBidAggList.get()),
+                             static_cast<CQuickList*>(m_pAskAggList.get())}) {
+        if (!list || !list->IsWindow() || !list->IsWindowVisible())
+            continue;
+        RECT r{};
+        list->GetWindowRect(&r);
+        ScreenToClient(&r);
+        RECT client{};
+        list->GetClientRect(&client);
+        // The list's frame takes its part of the height before its rows get theirs.
+        const int frame = std::max(0, static_cast<int>(r.Height() - client.bottom));
+        top = std::max(top, static_cast<int>(r.top));
+        row = std::max(row, list->m_nItemHeight.load() + frame);
+    }
+    SetMinTrackSize(*this, 0, top + DockedSheetHeight() + row + kLevel2Margin);
 }
 
 void CLevel2Dlg::FitListToBox(CQuickList* list, BOOL dock, BOOL redraw)

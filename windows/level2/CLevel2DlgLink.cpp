@@ -46,15 +46,25 @@ void CLevel2Dlg::OnSysCommand(UINT id, LPARAM lParam)
 
 void CLevel2Dlg::OnLButtonDown(UINT flags, POINT point)
 {
+    // The mouse is taken once the press turns into a drag (OnMouseMove): taken on the press, a release
+    // the display gives elsewhere would leave it held, and the next click (into the click sheet above
+    // this window) would come here.
     m_bDragging = TRUE;
-    SetCapture();
     SendSymbolToLinkedWindows();
     CBaseDlg::OnLButtonDown(flags, point);
 }
 
 void CLevel2Dlg::OnMouseMove(UINT flags, POINT point)
 {
-    if (m_bDragging) {
+    if (m_bDragging && !(flags & MK_LBUTTON)) {
+        // The release went elsewhere: the drag is over.
+        m_bDragging = FALSE;
+        if (CWnd::GetCapture() == this)
+            ReleaseCapture();
+        SetCursor(IDC_ARROW);
+    } else if (m_bDragging) {
+        if (CWnd::GetCapture() != this)
+            SetCapture();
         IOutsideWindowSource* src = g_outsideSource.load();
         ClientToScreen(&point);
         const OUTSIDE_WINDOW w = src ? src->WindowAt(point.x, point.y) : 0;
@@ -82,7 +92,8 @@ void CLevel2Dlg::OnLButtonUp(UINT flags, POINT point)
             }
         }
         m_bDragging = FALSE;
-        ReleaseCapture();
+        if (CWnd::GetCapture() == this)
+            ReleaseCapture();
         SetCursor(IDC_ARROW);
     }
     CBaseDlg::OnLButtonUp(flags, point);

@@ -129,8 +129,10 @@ BOOL CClickEntry::OnInitDialog()
     SetText(kSize, std::to_string(m_pOwner ? m_pOwner->OwnerOrderShares() : 0));
     SetWindowText("ClickEntry");
     SetText(kCompact, m_bCompact ? ">" : "<");
+    // A page that starts collapsed takes its own and the sheet's height only: the Level 2 window keeps
+    // its size, and with it room for its book lists above the sheet.
     if (m_bCompact)
-        ApplyCompact();
+        ApplyCompact(false);
     return TRUE;
 }
 
@@ -573,7 +575,7 @@ void CClickEntry::OnHideSheet()
     m_pOwner->SetSheetFlag(IClickSheetOwner::kTwoSidedActive, 0);
 }
 
-void CClickEntry::ApplyCompact()
+void CClickEntry::ApplyCompact(bool owner)
 {
     CWnd* buy = GetDlgItem(kBuy);
     if (!buy || !m_pSheet)
@@ -591,7 +593,16 @@ void CClickEntry::ApplyCompact()
     if (GetParent())
         GetParent()->ScreenToClient(&page);
     MoveWindow(page.left, page.top, page.Width(), page.Height() - d);
-    if (m_pOwner) {
+    // The lower half goes out of sight with its room: left shown, its controls stood cut to nothing at
+    // the page's edge.
+    for (CWnd* child : Children()) {
+        RECT c{};
+        child->GetWindowRect(&c);
+        ScreenToClient(&c);
+        if (c.top >= b.bottom)
+            child->ShowWindow(m_bCompact ? SW_HIDE : SW_SHOW);
+    }
+    if (m_pOwner && owner) {
         m_pOwner->SetSheetHeight(m_pOwner->GetSheetHeight() - d);
         m_pOwner->ShrinkOwner(d);
     }
@@ -603,7 +614,7 @@ void CClickEntry::OnToggleCompact()
     SetText(kCompact, m_bCompact ? ">" : "<");
     if (m_pSheet)
         m_pSheet->m_bCompact = m_bCompact;
-    ApplyCompact();
+    ApplyCompact(true);
 }
 
 BOOL CClickEntry::OnSetActive()
@@ -625,7 +636,10 @@ void CClickEntry::OnSize(UINT type, int cx, int cy)
     CClickSheetPage::OnSize(type, cx, cy);
     if (!m_pSheet || cx <= 0)
         return;
-    m_Layout.RecordFirstWidth(cx);
+    // Shares of the template's own width: the first size message comes with the sheet already docked
+    // under its owner, narrower than the template, and shares of that width left the right-hand
+    // controls (Cancel, the check boxes, X) beyond the page's edge.
+    m_Layout.RecordFirstWidth(TemplateWidth(cx));
     LayOutControls(cx);
 }
 

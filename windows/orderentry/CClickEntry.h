@@ -78,7 +78,9 @@ private:
     void StepPriceBox(UINT id, float step, bool up);
     void AdjustPrice(double amount);
     void AdjustSize(int amount);
-    void ApplyCompact();
+    // Collapses or expands the page by the height of its lower half; `owner` also shortens or lengthens the
+    // Level 2 window by as much (a toggle by the trader, not the collapsed start).
+    void ApplyCompact(bool owner);
     void SendBuilt(const struct BUILT_ORDER& built);
 
     CClickSheet* m_pSheet;

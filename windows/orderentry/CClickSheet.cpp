@@ -1,5 +1,7 @@
 #include "windows/orderentry/CClickSheet.h"
 
+#include <algorithm>
+
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/SysColors.h"
 #include "session/ISessionOrders.h"
@@ -41,8 +43,13 @@ CClickSheet::~CClickSheet()
 BOOL CClickSheet::CreateSheet()
 {
     // No parent: keys typed into the sheet's boxes stay in the sheet (the pages hand the owner the
-    // ones it keeps); the sheet is placed by screen coordinates under its owner.
-    return Create(nullptr, WS_POPUP, 0);
+    // ones it keeps); the sheet is placed by screen coordinates under its owner. Owned by it all the
+    // same: the desktop keeps it above its owner's window.
+    if (!Create(nullptr, WS_POPUP, 0))
+        return FALSE;
+    if (CWnd* owner = m_pOwner ? m_pOwner->OwnerWindow() : nullptr)
+        SetOwner(owner);
+    return TRUE;
 }
 
 BOOL CClickSheet::OnInitDialog()
@@ -72,10 +79,16 @@ void CClickSheet::DockToOwner()
             RECT t{};
             tabs->GetWindowRect(&t);
             ScreenToClient(&t);
-            tabs->MoveWindow(t.left, t.top, r.Width(), m_nHeight - t.top);
+            // As wide as the sheet less its margin on either side: a tab control as wide as the whole
+            // sheet, starting at its margin, ran past the sheet's right edge, and its pages with it.
+            tabs->MoveWindow(t.left, t.top, std::max(0, r.Width() - 2 * t.left), m_nHeight - t.top);
         }
     }
     m_nHeight = r.Height();
+    // The cut is taken once: the sheet's move message cleared it on the classic desktop, but here the move
+    // comes later (or not at all while hidden) and each docking before it took the cut again, down to a
+    // sheet no pixel high that the desktop never maps.
+    m_nPendingCut = 0;
     if (r.left != mine.left || r.top != mine.top || r.Width() != mine.Width() || r.Height() != mine.Height())
         SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_bDocking = false;
@@ -85,10 +98,14 @@ void CClickSheet::OnSize(UINT type, int cx, int cy)
 {
     CPropertySheet::OnSize(type, cx, cy);
     DockToOwner();
+    // The pages lay their controls out for the room the tabs give them: laid out for the sheet's whole
+    // width, the right end of each page (Cancel, the check boxes, X) lay beyond the sheet's edge.
+    Layout();
+    const RECT area = PageArea();
     if (m_pClickEntry && m_pClickEntry->IsCreated())
-        m_pClickEntry->OnSize(type, cx, cy);
+        m_pClickEntry->OnSize(type, area.Width(), area.Height());
     if (m_pTwoSided && m_pTwoSided->IsCreated())
-        m_pTwoSided->OnSize(type, cx, cy);
+        m_pTwoSided->OnSize(type, area.Width(), area.Height());
 }
 
 void CClickSheet::OnMove(int x, int y)

@@ -69,7 +69,7 @@ public:
 
     CClickEntry* GetClickEntry() const { return m_pClickEntry.get(); }
     CTwoSidedEntry* GetTwoSided() const { return m_pTwoSided.get(); }
-    IClickSheetOwner* GetOwner() const { return m_pOwner; }
+    IClickSheetOwner* GetSheetOwner() const { return m_pOwner; }
 
     int m_nPendingCut = 0;   // one-time height cut, applied by the next docking
     int m_bCompact = 0;      // the click entry is collapsed (saved in the owner's settings record)

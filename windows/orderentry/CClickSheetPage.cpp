@@ -1,6 +1,7 @@
 #include "windows/orderentry/CClickSheetPage.h"
 
 #include "platform/ui/CEdit.h"
+#include "platform/ui/TemplateScale.h"
 #include "session/ISessionSettings.h"
 #include "session/SessionFacets.h"
 #include "windows/orderentry/IClickSheetOwner.h"
@@ -44,6 +45,14 @@ void CClickSheetPage::LayOutControls(int width)
     for (size_t i = 0; i < children.size(); ++i)
         PlaceProportionally(*this, m_Layout, static_cast<UINT>(i), *children[i], width);
     Invalidate();
+}
+
+int CClickSheetPage::TemplateWidth(int fallback) const
+{
+    const DialogTemplate* t = Template();
+    if (!t || t->rect.Width() <= 0)
+        return fallback;
+    return TemplateScaleForFont(t->fontPoints, t->fontFace).ToPixels(t->rect).Width();
 }
 
 void CClickSheetPage::OnMove(int x, int y)

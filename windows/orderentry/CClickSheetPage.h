@@ -35,6 +35,9 @@ protected:
     ISessionWindows* Windows() const;
     // Places every control for the page's width and repaints.
     void LayOutControls(int width);
+    // The width in pixels the template placed the controls for, the width their shares are taken of
+    // (`fallback` when the page has no template).
+    int TemplateWidth(int fallback) const;
     // Key downs other than digits, "." and Tab (and the keypad's digits and "." when `keepKeypad`) go
     // to the owner's hotkeys; the rest to the page.
     BOOL ForwardOwnerKeys(MSG* msg, bool keepKeypad);

@@ -71,6 +71,8 @@ BOOL CStopLimitDlg::Open()
     // No parent window: the box's digits stay in the box; keys it does not keep go to the owner.
     if (!Create(kTemplateId, nullptr))
         return FALSE;
+    if (m_pOwner)
+        SetOwner(m_pOwner->OwnerWindow());  // kept above the owner's window on the desktop
     if (m_pOwner) {
         RECT owner{};
         m_pOwner->GetOwnerRect(owner);

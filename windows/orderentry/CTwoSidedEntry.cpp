@@ -305,7 +305,10 @@ void CTwoSidedEntry::OnSize(UINT type, int cx, int cy)
     CClickSheetPage::OnSize(type, cx, cy);
     if (cx <= 0)
         return;
-    m_Layout.RecordFirstWidth(cx);
+    // Shares of the template's own width: the first size message comes with the sheet already docked
+    // under its owner, narrower than the template, and shares of that width left the right-hand
+    // controls (Cancel, the check boxes, X) beyond the page's edge.
+    m_Layout.RecordFirstWidth(TemplateWidth(cx));
     LayOutControls(cx);
 }
 

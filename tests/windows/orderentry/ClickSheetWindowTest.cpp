@@ -7,6 +7,7 @@
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/TemplateScale.h"
 #include "platform/ui/UiThread.h"
 #include "tests/windows/orderentry/OrderBoxControls.h"
 #include "tests/windows/orderentry/OrderEntryStandIns.h"
@@ -133,7 +134,7 @@ TEST_F(ClickSheetTest, AggregatedClicksFillTheEntry)
 
     m_owner->refuse = false;
     m_sheet->OnPriceAggListClick(true, 700, 0, 1234.5f);
-    EXPECT_EQ(Text(m_entry, 1055), "1,234.50");
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.5000");
     EXPECT_EQ(Text(m_entry, 1056), "300");   // "Lot": the window's order size
     EXPECT_EQ(m_owner->clearedAgg[1], 1);    // the other side's marks
 
@@ -235,7 +236,7 @@ TEST_F(ClickSheetTest, HotkeyStepsReadSeparatedPricesWhole)
 {
     SetText(m_entry, 1055, "1,234.50");
     m_entry->StepPrice(0.1f, true);
-    EXPECT_EQ(Text(m_entry, 1055), "1,234.60");
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.6000");
     SetText(m_entry, 1056, "100");
     m_entry->StepShares(500, false);
     EXPECT_EQ(Text(m_entry, 1056), "0");
@@ -353,8 +354,7 @@ TEST_F(ClickSheetTest, TypedBoxesTheButtonCannotTakeSendNothing)
     } boxes[] = {{1055, "Price"}, {1056, "Size"}, {1411, "Reserve"}};
     for (const auto& box : boxes) {
         for (const std::string& text : WildTexts()) {
-            if (text == "1,000" && box.id != 1055)
-                continue;   // a share count the rule takes (below); the price filter drops the ","
+            // "1,000" is no share count (a whole number is digits alone); the price filter drops the ",".
             SCOPED_TRACE(std::string(box.name) + " \"" + text + "\"");
             SetText(m_entry, 1055, "21.50");
             SetText(m_entry, 1056, "1000");
@@ -373,7 +373,7 @@ TEST_F(ClickSheetTest, TypedBoxesTheButtonCannotTakeSendNothing)
     SetText(m_entry, 1055, "");
     Type(m_entry->GetDlgItem(1055), "21.25");
     SetText(m_entry, 1056, "");
-    Type(m_entry->GetDlgItem(1056), "1,000");
+    Type(m_entry->GetDlgItem(1056), "1000");
     SetText(m_entry, 1411, "0");
     Click(1118);
     ASSERT_EQ(SentOrders().size(), 1u);
@@ -452,6 +452,34 @@ TEST_F(ClickSheetTest, StopBoxTypedStopTheBoxCannotTakeSendsNothing)
         EXPECT_EQ(m_answers.Asked().back().text.rfind("Stop Price must be", 0), 0u) << m_answers.Asked().back().text;
     }
     box->DestroyWindow();
+}
+
+
+
+// At a Level 2 window's default width the sheet is narrower than its pages' templates: every control of
+// either page still lies within its page (none cut at the sheet's right edge: Cancel, the check boxes, X).
+TEST_F(ClickSheetTest, EachPageKeepsItsControlsWithinItAtTheLevel2WindowsDefaultWidth)
+{
+    const RECT level2 = TemplateScaleForFont(8, "MS Sans Serif").ToPixels(RECT{0, 0, 300, 210});
+    m_owner->rect = RECT{100, 100, 100 + level2.Width(), 100 + level2.Height()};
+    m_sheet->DockToOwner();
+    m_sheet->SetSymbol("GOOGL");
+    m_sheet->ShowWindow(SW_SHOW);
+    PumpMessages(50);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page == 0 ? "Click Entry" : "Two Sided Trading");
+        m_sheet->SetActivePage(page);
+        PumpMessages(50);
+        RECT sheet{}, area{};
+        m_sheet->GetWindowRect(&sheet);
+        m_sheet->GetActivePage()->GetWindowRect(&area);
+        EXPECT_LE(area.right, sheet.right) << "the page runs past the sheet";
+        for (CWnd* c : m_sheet->GetActivePage()->Children()) {
+            RECT r{};
+            c->GetWindowRect(&r);
+            EXPECT_LE(r.right, area.right) << c->GetDlgCtrlID() << " \"" << c->GetWindowText() << "\"";
+        }
+    }
 }
 
 }  // namespace
