@@ -49,7 +49,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
             } else if (QWidget* w = d->widget.data(); w && (ch == 0x08 || (ch >= 0x20 && ch != 0x7F))) {
                 // Into the control as the key that types the character (Backspace deletes).
                 const QChar typed(static_cast<char16_t>(ch));
-                const int qtKey = ch == 0x08 ? Qt::Key_Backspace : typed.toUpper().unicode();
+                const int qtKey = ch == 0x08 ? static_cast<int>(Qt::Key_Backspace) : static_cast<int>(typed.toUpper().unicode());
                 QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, ch == 0x08 ? QString() : QString(typed));
                 SetSynthesizingKeys(true);
                 QApplication::sendEvent(w, &press);

@@ -51,9 +51,14 @@ protected:
             before.insert(w.id);
         OpenFromWindowsMenu(0);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id))
+            // The Level 2 window itself, not a pop-up it or the program shows beside it (its click
+            // sheet, the menu going, the Message Center).
+            for (const DesktopWindow& w : m_run.Windows("", true)) {
+                const std::string name = m_run.WindowName(w);
+                if (!before.count(w.id) && w.width > 200 && !name.empty() && name != "Click" &&
+                    name != "Message Center")
                     return m_level2 = w, true;
+            }
             return false;
         })) << "the Windows menu opened no Level 2 window";
         m_run.Move(m_level2, 320, 40);

@@ -571,6 +571,9 @@ const READER kControlTextReaders[] = {
     {"windows/level2/CLevel2DlgOrder.cpp", "CLevel2Dlg::EnterShares",
      "the Level 2 symbol box: a share count in it is read by the shares rule only when every character is a "
      "digit; its letters are the window's trading keys, so a dropped-key mark says nothing there"},
+    {"windows/level2/CLevel2DlgOrder.cpp", "CLevel2Dlg::OnSharesEditChange",
+     "the same share field as the order box's size while it is typed: only a text of digits alone counts, and a "
+     "count no order carries changes nothing"},
 };
 
 std::string Listed(const std::vector<NUMBER_SITE>& sites)
