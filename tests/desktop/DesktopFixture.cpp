@@ -256,6 +256,25 @@ bool DesktopFixture::OpenFromWindowsMenuByClicks(int position)
     return false;
 }
 
+void DesktopFixture::CloseNewWindows(const std::set<unsigned long>& known)
+{
+    auto extra = [&] {
+        std::vector<DesktopWindow> out;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!known.count(w.id))
+                out.push_back(w);
+        return out;
+    };
+    for (int round = 0; round < 3 && !extra().empty(); ++round) {
+        for (const DesktopWindow& w : extra())
+            m_run.CloseWindow(w);
+        if (CDesktopRun::WaitUntil([&] { return extra().empty(); }, 3000))
+            return;
+        m_run.Keys("Escape");
+        CDesktopRun::WaitUntil([&] { return extra().empty(); }, 2000);
+    }
+}
+
 std::string DesktopFixture::CopiedText(int ms)
 {
     m_run.Keys("ctrl+a ctrl+c");

@@ -43,6 +43,9 @@ protected:
 
     // Top-level windows showing now, by X id.
     std::set<unsigned long> Shown();
+    // Windows shown since `known` (a box, a chooser, a dialog a command opened, a drop-down list) go
+    // again: by their close box, then by Escape.
+    void CloseNewWindows(const std::set<unsigned long>& known);
     // Waits for a window that was not among `before` (the largest when several came, once they settled).
     bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out);
     // Opens the n-th item of the main window's Windows menu by keys.

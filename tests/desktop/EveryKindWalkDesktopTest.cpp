@@ -216,25 +216,6 @@ protected:
     }
     std::set<size_t> m_noisy;
 
-    // Closes windows not among `known`: by their close box, then Escape.
-    void CloseNewWindows(const std::set<unsigned long>& known)
-    {
-        auto extra = [&] {
-            std::vector<DesktopWindow> out;
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!known.count(w.id))
-                    out.push_back(w);
-            return out;
-        };
-        for (int round = 0; round < 3 && !extra().empty(); ++round) {
-            for (const DesktopWindow& w : extra())
-                m_run.CloseWindow(w);
-            if (CDesktopRun::WaitUntil([&] { return extra().empty(); }, 3000))
-                return;
-            m_run.Keys("Escape");
-            CDesktopRun::WaitUntil([&] { return extra().empty(); }, 2000);
-        }
-    }
 
     // Opens the item by clicks; the window it opened (the largest new one), or false.
     bool OpenItem(const PROGRAM_MENU_ITEM& item, DesktopWindow& out)

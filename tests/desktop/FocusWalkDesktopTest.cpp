@@ -49,26 +49,6 @@ protected:
     {
         return m_run.CountLog("<Prev MM> Key Pressed") + m_run.CountLog("<Next MM> Key Pressed") > 0;
     }
-    // Windows a pressed button opened (a message box, a chooser, a dialog of the window, a drop-down
-    // list) go again: by their close box, then by Escape.
-    void CloseNewWindows(const std::set<unsigned long>& known)
-    {
-        auto extra = [&] {
-            std::vector<DesktopWindow> out;
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!known.count(w.id))
-                    out.push_back(w);
-            return out;
-        };
-        for (int round = 0; round < 2 && !extra().empty(); ++round) {
-            for (const DesktopWindow& w : extra())
-                m_run.CloseWindow(w);
-            if (CDesktopRun::WaitUntil([&] { return extra().empty(); }, 3000))
-                return;
-            m_run.Keys("Escape");
-            CDesktopRun::WaitUntil([&] { return extra().empty(); }, 2000);
-        }
-    }
     // Each stop of the window's Tab walk gets the sentence, Space and Tab; the keyboard stays in the window
     // (or in a window that a pressed button opened, which is closed again) and never reaches the Level 2
     // window or the main window.
