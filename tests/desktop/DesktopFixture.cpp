@@ -275,6 +275,19 @@ void DesktopFixture::CloseNewWindows(const std::set<unsigned long>& known)
     }
 }
 
+void DesktopFixture::ContextCommand(const DesktopWindow& window, int x, int y, int n)
+{
+    m_run.ClickIn(window, x, y);
+    const size_t before = m_run.Windows("", true).size();
+    m_run.RightClick(window.x + x, window.y + y);
+    std::string keys;
+    for (int i = 0; i < n; ++i)
+        keys += (i ? " " : "") + std::string("Down");
+    // The menu takes the keys once it shows (a new top-level window).
+    CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
+    m_run.Keys(keys + " Return");
+}
+
 std::string DesktopFixture::CopiedText(int ms)
 {
     m_run.Keys("ctrl+a ctrl+c");

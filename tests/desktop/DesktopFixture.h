@@ -46,6 +46,9 @@ protected:
     // Windows shown since `known` (a box, a chooser, a dialog a command opened, a drop-down list) go
     // again: by their close box, then by Escape.
     void CloseNewWindows(const std::set<unsigned long>& known);
+    // The context menu at (x, y) of `window` (after a click there), and its n-th command chosen by the keys
+    // (greyed commands are passed over by them).
+    void ContextCommand(const DesktopWindow& window, int x, int y, int n);
     // Waits for a window that was not among `before` (the largest when several came, once they settled).
     bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out);
     // Opens the n-th item of the main window's Windows menu by keys.

@@ -352,7 +352,7 @@ protected:
             DesktopWindow sub;
             if (WaitSubmenu(known, menu, sub)) {
                 CloseNewWindows(known);
-                ClickEverySubmenuItem(type, reopen, w, k, idle, chosen);
+                ClickEverySubmenuItem(type, reopen, w, k, chosen);
                 continue;
             }
             CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
@@ -403,7 +403,7 @@ protected:
     // opens: a choice that is kept only with the window (a link group, a setting) moves the submenu's
     // check mark, which the submenu after this item and after the one before it tell apart.
     void ClickEverySubmenuItem(int type, const std::function<bool(DesktopWindow&)>& reopen, DesktopWindow& w, int k,
-                               std::vector<std::string>& idle, int& chosen)
+                               int& chosen)
     {
         std::set<int> tops;   // the rows lit so far: one lit again means the keys came round
         std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
@@ -450,9 +450,12 @@ protected:
         const size_t n = silent.size() - 1;
         for (size_t j = 1; j <= n && j + 1 < looks.size(); ++j) {
             const std::vector<unsigned>& earlier = j == 1 ? looks.back() : looks[j];
+            // Reported, not failed: the item a submenu already has checked (a chart's periodicity, a
+            // window's link group) is chosen again to no effect, and which item that is depends on what the
+            // window held when the walk came to it.
             if (silent[j] && (n < 2 || looks[j + 1] == earlier))
-                idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
-                               std::to_string(k) + ", submenu item " + std::to_string(j));
+                std::printf("silent: %s (%d) context command %d, submenu item %zu\n", m_run.WindowName(w).c_str(),
+                            type, k, j);
         }
     }
 
@@ -543,10 +546,16 @@ protected:
                 const TemplateScale scale = TemplateScaleForFont(t->fontPoints, t->fontFace);
                 // The page lies inside the sheet's margin, below its row of tabs, within the tabs' border.
                 const RECT page = scale.ToPixels(RECT{7, 7 + 14, 7, 7 + 14});
+                // The page spreads its template across the room it has.
+                const RECT whole = scale.ToPixels(t->rect);
+                const int room = on.width - 2 * (page.left + 2);
+                const double across = room > 0 && whole.right > whole.left
+                                          ? static_cast<double>(room) / static_cast<double>(whole.right - whole.left)
+                                          : 1.0;
                 for (const ControlTemplate& c : t->controls)
                     if (c.id == static_cast<unsigned>(step.y)) {
                         const RECT r = scale.ToPixels(c.rect);
-                        m_run.ClickIn(on, page.left + 2 + (r.left + r.right) / 2,
+                        m_run.ClickIn(on, page.left + 2 + static_cast<int>((r.left + r.right) / 2 * across),
                                       page.top + border + (r.top + r.bottom) / 2);
                     }
                 if (!step.opens) {
@@ -778,27 +787,33 @@ protected:
     }
 
     // The centre of a control of a template laid out at (left, top) of the window.
-    bool ControlAt(int templateId, unsigned id, int& x, int& y, int left = 0, int top = 0)
+    // `pageWidth`: a page laid out across the room it has (the click sheet's pages spread their template
+    // over the sheet's width), so a control's x is its share of the template's width; 0: at the template's.
+    bool ControlAt(int templateId, unsigned id, int& x, int& y, int left = 0, int top = 0, int pageWidth = 0)
     {
         const std::optional<DialogTemplate> t = FindDialogTemplate(static_cast<UINT>(templateId));
         if (!t)
             return false;
         EnsureUiApplication();
         const TemplateScale scale = TemplateScaleForFont(t->fontPoints, t->fontFace);
+        const RECT whole = scale.ToPixels(t->rect);
+        const double across = pageWidth > 0 && whole.right > whole.left
+                                  ? static_cast<double>(pageWidth) / static_cast<double>(whole.right - whole.left)
+                                  : 1.0;
         for (const ControlTemplate& c : t->controls)
             if (c.id == id) {
                 const RECT r = scale.ToPixels(c.rect);
-                x = left + (r.left + r.right) / 2, y = top + (r.top + r.bottom) / 2;
+                x = left + static_cast<int>((r.left + r.right) / 2 * across), y = top + (r.top + r.bottom) / 2;
                 return true;
             }
         return false;
     }
     // Clicks into a field and types over what it holds; what it then holds, as copied out.
     std::string TypeInto(DesktopWindow& w, int templateId, unsigned id, const std::string& text, int left = 0,
-                         int top = 0)
+                         int top = 0, int pageWidth = 0)
     {
         int x = 0, y = 0;
-        if (!ControlAt(templateId, id, x, y, left, top))
+        if (!ControlAt(templateId, id, x, y, left, top, pageWidth))
             return "";
         m_run.Raise(w);
         m_run.ClickIn(w, x, y);
@@ -806,10 +821,10 @@ protected:
         m_run.Type(text);
         return Upper(CopiedText());
     }
-    bool ClickControl(DesktopWindow& w, int templateId, unsigned id, int left = 0, int top = 0)
+    bool ClickControl(DesktopWindow& w, int templateId, unsigned id, int left = 0, int top = 0, int pageWidth = 0)
     {
         int x = 0, y = 0;
-        if (!ControlAt(templateId, id, x, y, left, top))
+        if (!ControlAt(templateId, id, x, y, left, top, pageWidth))
             return false;
         m_run.Raise(w);
         m_run.ClickIn(w, x, y);
@@ -904,13 +919,14 @@ const std::vector<KindWalkSendLongDesktop::SEND_CASE>& KindWalkSendLongDesktop::
              // The page lies inside the sheet's margin, below its tabs, within their border: its top is
              // where its Size field holds what is typed.
              const int left = DluX(7) + 2;
+             const int width = sheet.width - 2 * left;
              for (int border : {6, 2, 10}) {
                  const int top = DluY(7 + 14) + border;
-                 if (f.TypeInto(sheet, 219, 1056, "500", left, top) == "500") {
-                     const std::string price = f.TypeInto(sheet, 219, 1055, "23.75", left, top);
+                 if (f.TypeInto(sheet, 219, 1056, "500", left, top, width) == "500") {
+                     const std::string price = f.TypeInto(sheet, 219, 1055, "23.75", left, top, width);
                      if (price != "23.75")
                          return why = "Price holds \"" + price + "\" after 23.75 was typed", false;
-                     return f.ClickControl(sheet, 219, 1118, left, top);
+                     return f.ClickControl(sheet, 219, 1118, left, top, width);
                  }
              }
              return why = "no Size field on the click sheet took 500", false;

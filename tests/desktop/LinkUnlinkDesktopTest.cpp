@@ -24,17 +24,7 @@ protected:
                                         [](const CMsgLinkTrader& m) { return m.kind == 1; });
     }
     // The n-th command offered on the context menu of the trader grid's first row.
-    void RowCommand(const DesktopWindow& monitor, int n)
-    {
-        m_run.ClickIn(monitor, 60, kFirstRowY);
-        const size_t before = m_run.Windows("", true).size();
-        m_run.RightClick(monitor.x + 60, monitor.y + kFirstRowY);
-        std::string keys;
-        for (int i = 0; i < n; ++i)
-            keys += (i ? " " : "") + std::string("Down");
-        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
-        m_run.Keys(keys + " Return");
-    }
+    void RowCommand(const DesktopWindow& monitor, int n) { ContextCommand(monitor, 60, kFirstRowY, n); }
     // The Executions window's rows as Ctrl+C copies them (a header line first).
     std::string CopiedExecutions(const DesktopWindow& executions)
     {

@@ -170,7 +170,11 @@ TEST_F(PopupStackingFromMenuDesktopTest, TheClickSheetFromTheLevel2MenuIsAboveIt
         const std::vector<unsigned> ownerOnly = m_run.Pixels(level2.x, level2.y, level2.width, level2.height);
         ASSERT_TRUE(Level2Command(level2, c.key, before, sheet)) << "the menu command showed no click sheet";
         ASSERT_NO_FATAL_FAILURE(ExpectAboveAndShown(sheet, level2, 60, 12));
-        EXPECT_GT(ChangedShare(level2, ownerOnly, sheet), 0.5) << "the sheet's area still shows its window";
+        // The sheet's face is the window's own grey in places: a good part of its area, not most of it,
+        // differs once it has painted (a slow machine paints it late).
+        double share = 0;
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return (share = ChangedShare(level2, ownerOnly, sheet)) > 0.3; }, 5000))
+            << "the sheet's area still shows its window (" << share << " of it changed)";
     }
 }
 

@@ -53,20 +53,8 @@ protected:
         return Received<CMsgRisk>(CONNECTION_ORDER, M_RISK);
     }
 
-    // The context menu of the trader grid's first row, and the n-th command offered there (greyed
-    // commands are passed over by the keys).
-    void RowCommand(const DesktopWindow& monitor, int n)
-    {
-        m_run.ClickIn(monitor, 60, kFirstRowY);
-        const size_t before = m_run.Windows("", true).size();
-        m_run.RightClick(monitor.x + 60, monitor.y + kFirstRowY);
-        std::string keys;
-        for (int i = 0; i < n; ++i)
-            keys += (i ? " " : "") + std::string("Down");
-        // The menu takes the keys once it shows (a new top-level window).
-        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
-        m_run.Keys(keys + " Return");
-    }
+    // The context menu of the trader grid's first row, and the n-th command offered there.
+    void RowCommand(const DesktopWindow& monitor, int n) { ContextCommand(monitor, 60, kFirstRowY, n); }
 
     // The trader grid's first row (under the header) sits this far below the window's top.
     static constexpr int kFirstRowY = 28;
