@@ -1,5 +1,6 @@
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CModalKeyAhead.h"
 #include "platform/ui/UiThread.h"
 
 #include "platform/ui/CWnd.h"
@@ -535,6 +536,7 @@ void InstallKeyRouter()
         return;
     router = new KeyRouter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(router);
+    CModalKeyAhead::Install();
 }
 
 void SetSynthesizingKeys(bool on) { KeyRouter::s_synthesizing = on; }

@@ -72,15 +72,8 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
     // A Level 2 window from the Windows menu sends MSFT by key: rejected first, filled the next time.
     std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);
-    DesktopWindow level2;
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            if (!before.count(w.id)) {
-                level2 = w;
-                return true;
-            }
-        return false;
-    })) << "the Windows menu opened no Level 2 window";
+    DesktopWindow level2;  // the largest new window: the click sheet opens with it
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 920, 40);
     const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", subscribed)) << "the Level 2 window did not take MSFT";

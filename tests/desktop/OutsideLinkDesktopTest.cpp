@@ -39,13 +39,8 @@ TEST_F(OutsideLinkDesktop, ALevel2WindowDraggedOntoAnotherProgramsChartTypesItsS
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     const std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);  // the Windows menu's first item: a Level 2 window
-    DesktopWindow level2;
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            if (!before.count(w.id) && w.width > 200)
-                return level2 = w, true;
-        return false;
-    })) << "the Windows menu opened no Level 2 window";
+    DesktopWindow level2;  // the largest new window: the click sheet opens with it
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 420, 40);
     m_run.Geometry(level2);
     ASSERT_TRUE(TypeSymbol(level2, "msft", "MSFT"));
