@@ -382,18 +382,20 @@ protected:
         return walked;
     }
 
-    // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it).
+    // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it: the
+    // wait ends as the menu goes).
     bool WaitSubmenu(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
     {
-        return CDesktopRun::WaitUntil([&] {
-            const std::set<unsigned long> shown = Shown();
-            if (!shown.count(menu.id))
-                return false;
+        bool found = false;
+        CDesktopRun::WaitUntil([&] {
+            if (!Shown().count(menu.id))
+                return true;
             for (const DesktopWindow& s : m_run.Windows("", true))
                 if (!known.count(s.id) && s.id != menu.id)
-                    return sub = s, true;
+                    return sub = s, found = true;
             return false;
         }, 1500);
+        return found;
     }
 
     // Each item of the submenu under context command `k`, chosen by clicks: the menu, the command and the
@@ -414,7 +416,7 @@ protected:
             const std::set<unsigned long> known = Shown();
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
-            m_run.WaitSettled(300, 3000);
+            m_run.WaitSettled(200, 3000);
             const std::string before = Trace();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             m_run.RightClick(w.x + w.width / 2, w.y + w.height / 2);
@@ -426,7 +428,7 @@ protected:
             }
             m_run.MovePointer(1599, 999);
             m_run.WaitPainted(sub);
-            m_run.WaitSettled(300, 3000);
+            m_run.WaitSettled(200, 3000);
             looks.push_back(m_run.Pixels(sub.x, sub.y, sub.width, sub.height));
             // A submenu every kind shares (the link group's, drawn the same in each) is walked once: its
             // items are the base window's, and walking it in every kind tripled the walk's time.
@@ -441,9 +443,11 @@ protected:
             }
             ++chosen;
             CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id) && !Shown().count(sub.id); }, 3000);
+            // Silence is only reported: a short look keeps the many items that change nothing on screen
+            // (a chart's periodicity with no symbol loaded) from costing the walk most of its time.
             silent.push_back(!CDesktopRun::WaitUntil([&] {
                 return Trace() != before || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
-            }, 3000));
+            }, 1000));
             CloseNewWindows(known);
         }
         // looks[j + 1] is the submenu after item j; the item before the first is the last.
