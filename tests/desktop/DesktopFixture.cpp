@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -215,7 +216,16 @@ bool DesktopFixture::ClickMenuItem(const DesktopWindow& menu, int downs, int* li
         }, 2000);
         return last;
     };
-    const std::vector<unsigned> unlit = settled();
+    // The menu unlit, once it has painted whole: the same look a tenth of a second apart (two looks
+    // taken at once can both catch a menu still painting, and its late rows then read as the lit one).
+    std::vector<unsigned> unlit = snapshot();
+    CDesktopRun::WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<unsigned> now = snapshot();
+        const bool same = now == unlit;
+        unlit = std::move(now);
+        return same;
+    }, 3000);
     std::vector<unsigned> now = unlit;
     for (int i = 0; i < downs; ++i) {
         const std::vector<unsigned> before = now;

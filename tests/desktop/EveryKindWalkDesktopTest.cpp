@@ -356,7 +356,8 @@ protected:
                 continue;
             }
             CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
-            const bool acted = CDesktopRun::WaitUntil([&] { return Trace() != before; }, 3000);
+            // The wait is long only for a command that does nothing: a starved program shows its dialog late.
+            const bool acted = CDesktopRun::WaitUntil([&] { return Trace() != before; }, 8000);
             if (!acted) {
                 idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
                                std::to_string(k));

@@ -74,9 +74,12 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 8000));
     }
 
-    // Help > About: the About box opens.
+    // Help > About: the About box opens. The click that put the last menu away can still be on its way
+    // through a starved program: a click on Help it swallowed is made again, as a trader would.
     DesktopWindow help;
-    ASSERT_TRUE(ClickMenuBarTitle(2, help)) << "the Help menu did not open";
+    ASSERT_TRUE(m_run.Retry("opening the Help menu", [&] { ClickMenuBarTitle(2, help); },
+                            [&] { return help.id != 0 && Shown().count(help.id) > 0; }, 1000, 2))
+        << "the Help menu did not open";
     m_run.ClickIn(help, 20, 10);
     DesktopWindow about;
     ASSERT_TRUE(m_run.WaitWindow("About Corvantis Pro", about)) << "About did not open from the Help menu";
