@@ -21,8 +21,9 @@ public:
     explicit KeyAheadFilter(xcb_connection_t* connection) : m_connection(connection)
     {
         m_timer.setSingleShot(true);
-        // The box never took the keyboard (the trader clicked elsewhere, or it closed): the keys go where
-        // they were typed, as if never held.
+        // The box never took the keyboard (the trader clicked elsewhere, or it closed): the keys go nowhere,
+        // as the toolkit would have had it. Never to the window they were typed into: with the box gone
+        // that window takes them, and an Enter meant for the box would act there.
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Release(false); });
     }
 
@@ -80,12 +81,13 @@ private:
         m_timer.stop();
         const std::vector<xcb_key_press_event_t> held = std::move(m_held);
         m_held.clear();
-        const bool box = toBox && m_box && m_box->isVisible();
+        if (!toBox || !m_box || !m_box->isVisible()) {
+            m_box.clear();
+            return;
+        }
         for (xcb_key_press_event_t key : held) {
-            if (box) {
-                key.event = static_cast<xcb_window_t>(m_box->winId());
-                key.child = XCB_NONE;
-            }
+            key.event = static_cast<xcb_window_t>(m_box->winId());
+            key.child = XCB_NONE;
             const uint32_t mask =
                 (key.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
             xcb_send_event(m_connection, 0, key.event, mask, reinterpret_cast<const char*>(&key));

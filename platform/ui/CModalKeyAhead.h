@@ -4,9 +4,9 @@
 // that is sent to the window that had the keyboard. When that window is the one the box is modal to, the
 // toolkit drops the key before any filter of ours can hand it to the box, so the Enter meant for the box
 // was lost and the box stayed up. The watch reads such keys off the X connection first and holds them,
-// with every key after them, until the box has the keyboard, then sends them to it in their order; keys
-// the box does not take within a second go on to the windows they were typed into. Installed once with
-// the key routing; without X11 it does nothing.
+// with every key after them, until the box has the keyboard, then sends them to it in their order; when
+// the box has not taken the keyboard within a second, or is gone, they are dropped as before. Installed
+// once with the key routing; without X11 it does nothing.
 
 class CModalKeyAhead {
 public:
