@@ -178,7 +178,7 @@ protected:
         for (int connection : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART})
             parts.push_back(std::to_string(m_run.Server().Received(connection).size()));
         parts.push_back(std::to_string(m_run.LogText().size()));
-        std::string shown;
+        std::string shown;   // the windows shown: part kShownPart
         for (DesktopWindow w : m_run.Windows("", true))
             shown += " " + std::to_string(w.id) + "@" + std::to_string(w.x) + "," + std::to_string(w.y) + " " +
                      std::to_string(w.width) + "x" + std::to_string(w.height);
@@ -210,10 +210,13 @@ protected:
         const std::vector<std::string> before = TraceParts();
         CDesktopRun::WaitUntil([] { return false; }, 2000);
         const std::vector<std::string> after = TraceParts();
+        // The windows shown are always watched: a command that closed its menu and did nothing else is
+        // told from one whose menu stayed up by them alone, whatever moved on a slow machine meanwhile.
         for (size_t i = 0; i < before.size(); ++i)
-            if (before[i] != after[i])
+            if (before[i] != after[i] && i != kShownPart)
                 m_noisy.insert(i);
     }
+    static constexpr size_t kShownPart = 4;   // the windows shown, after the three connections and the log
     std::set<size_t> m_noisy;
 
 
@@ -329,14 +332,8 @@ protected:
             // A row or item chosen first, as a trader points at what the command is for.
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
-            m_run.RightClick(w.x + w.width / 2, w.y + w.height / 2);
             DesktopWindow menu;
-            if (!CDesktopRun::WaitUntil([&] {
-                    for (const DesktopWindow& s : m_run.Windows("", true))
-                        if (!known.count(s.id))
-                            return menu = s, true;
-                    return false;
-                }, 4000))
+            if (!OpenContextMenu(w, known, menu))
                 return;   // no context menu here
             int litTop = -1;
             const std::string before = Trace();
@@ -383,6 +380,34 @@ protected:
         return walked;
     }
 
+    // The context menu of `w` by a right click at its centre: the new window with a corner at the point
+    // clicked. A box the command before showed late (a starved program) is no menu: it is put away and
+    // the click made again.
+    bool OpenContextMenu(const DesktopWindow& w, const std::set<unsigned long>& known, DesktopWindow& menu)
+    {
+        const int x = w.x + w.width / 2, y = w.y + w.height / 2;
+        auto near = [](int a, int b) { return a - b <= 4 && b - a <= 4; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_run.RightClick(x, y);
+            bool stray = false;
+            if (CDesktopRun::WaitUntil([&] {
+                    for (const DesktopWindow& s : m_run.Windows("", true)) {
+                        if (known.count(s.id))
+                            continue;
+                        if ((near(s.x, x) || near(s.x + s.width, x)) && (near(s.y, y) || near(s.y + s.height, y)))
+                            return menu = s, true;
+                        stray = true;
+                    }
+                    return false;
+                }, 4000))
+                return true;
+            if (!stray)
+                return false;   // no context menu here
+            CloseNewWindows(known);
+        }
+        return false;
+    }
+
     // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it: the
     // wait ends as the menu goes).
     bool WaitSubmenu(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
@@ -420,9 +445,8 @@ protected:
             m_run.WaitSettled(200, 3000);
             const std::string before = Trace();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
-            m_run.RightClick(w.x + w.width / 2, w.y + w.height / 2);
             DesktopWindow menu, sub;
-            if (!WaitTitled(known, "", menu, 4000) || !ClickMenuItem(menu, k) || !WaitSubmenu(known, menu, sub) ||
+            if (!OpenContextMenu(w, known, menu) || !ClickMenuItem(menu, k) || !WaitSubmenu(known, menu, sub) ||
                 !m_run.Geometry(sub)) {
                 CloseNewWindows(known);
                 break;
