@@ -50,6 +50,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -548,8 +549,16 @@ double OrderEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, con
     if (field == kSize || field == kReserve || field == kLimitPrice || field == kStopPrice)
         return OrderNumber(first, field);
     if (field == kScaleCount) {
-        // The ladder's orders after the first; they follow one another within a moment.
-        WaitFor([&] { return t.Orders().size() > before + 10; }, 2000);
+        // The ladder's orders after the first, once no more has come for half a second: a fixed wait read
+        // a short ladder on a loaded machine.
+        size_t seen = t.Orders().size();
+        auto since = std::chrono::steady_clock::now();
+        WaitFor([&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (t.Orders().size() != seen)
+                seen = t.Orders().size(), since = now;
+            return now - since >= std::chrono::milliseconds(500);
+        });
         return static_cast<double>(t.Orders().size() - before - 1);
     }
     return static_cast<double>(t.OrderAfter(before, 1).price) - static_cast<double>(first.price);
