@@ -512,6 +512,9 @@ void Client::SetTraderAccounts(const std::string& text)
     first = a == std::string::npos ? std::string() : first.substr(a, b - a + 1);
     if (first.empty())
         return;
+    // The list goes with the account: a link offers the linked trader's account, an unlink the own
+    // list again (the erase before either emptied it).
+    StoreAccounts(text);
     settings->layout.trading.defaultAccount = first;
     WriteLog(Fmt("Set Trader Accounts : account %s", first));
     ReloadLevel2Accounts();

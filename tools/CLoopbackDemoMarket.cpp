@@ -356,17 +356,15 @@ void CLoopbackDemoMarket::ListSupervisor()
 void CLoopbackDemoMarket::InstallDesks()
 {
     CLoopbackServer& server = *m_server;
-    // The account follows the day's executions the session asks for after its login.
+    // The account follows the day's executions the session asks for after its login: the day's
+    // figures (shares traded, closed and open profit), whatever logins came before.
     CLoopbackServer::Handler requests = server.HandlerOf(M_REQUEST);
     server.On(M_REQUEST, [this, requests](CLoopbackServer& s, int connection, const CMessage& message) {
         if (message.size >= static_cast<int32_t>(sizeof(CMsgRequest))) {
             const auto& request = static_cast<const CMsgRequest&>(message);
             if (request.kind == 1 || request.kind == 2) {
                 m_traderId = request.userId;
-                CMsgAccount account;
-                account.userId = request.userId;
-                account.buyingPower = kBuyingPower;
-                account.openingEquity = kOpeningEquity;
+                const CMsgAccount account = m_orders.Account(request.userId);
                 s.SendTo(connection, &account, sizeof(account));
                 // The administrative message of the day, as the firm's server sends it after a login.
                 CMsgText text;

@@ -51,7 +51,8 @@ class CLoopbackDemoMarket
 {
 public:
     // The login reply's accounts and entitlement mask (every flag a window kind needs, set).
-    static constexpr const char* kAccounts = "DEMO-1~DEMO-2";
+    // Each account ends with its "~", as the login reply sends them (what follows the last is dropped).
+    static constexpr const char* kAccounts = "DEMO-1~DEMO-2~";
     static constexpr const char* kEntitlements = "1515776";
     static constexpr int kStepMs = 250;
     // The demo account: opening equity and buying power (four times the equity, as for a day trader).

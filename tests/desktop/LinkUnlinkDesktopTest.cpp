@@ -2,6 +2,8 @@
 // display: after the link the Executions window holds the linked trader's fills as the server sent
 // them, each once, and the caption names him; after the unlink his fills are gone and the caption
 // names nobody. The Executions window is read as a trader reads it out: Ctrl+C copies its rows.
+// And the New Order window open all along sends its basket with the linked trader's account after the
+// link and with the own one after the unlink.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -95,5 +99,60 @@ TEST_F(LinkUnlinkDesktopTest, TheExecutionsWindowShowsTheLinkedTradersFillsThenN
         copied = CopiedExecutions(executions);
         return Count(copied, reference) == 0;
     }, 20000)) << "Ann's fills are still shown after the unlink:\n" << copied;
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+TEST_F(LinkUnlinkDesktopTest, NewOrderSendsWithTheLinkedAccountThenWithTheOwn)
+{
+    // The risk monitor above, the New Order window beside it with the basket ABC ready to send.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=1035",
+                           "[Window settings\\Window 01]Window rectangle=360,40,640,60",
+                           "[Window settings\\Window 02]Window ID=164",
+                           "[Window settings\\Window 02]Window rectangle=460,700,1060,100",
+                           "[Trading]Order Confirms=0", "[Trading]Max Baskets=5", "[Trading]Side=1",
+                           "[Trading]Basket=ABC", "[Trading]Method=Bid", "[Trading]Quantity=1",
+                           "[Trading]Last account=DEMO-1"});
+    std::ofstream(m_run.Folder() + "/Baskets/ABC.bsk", std::ios::binary)
+        << "[Name]\r\nABC\r\n[Ratio]\r\n1\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
+           "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nGE\t30\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow monitor, order;
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", monitor)) << "the layout opened no risk monitor";
+    ASSERT_TRUE(m_run.WaitWindow("New Order", order)) << "the layout opened no New Order window";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.WaitSettled(500, 3000);
+        return Received<CMsgLinkTrader>(CONNECTION_ORDER, M_LINK_TRADER).size() >= 5;
+    }, 30000)) << "the monitor did not link its traders";
+    const std::string linked(FieldText(m_run.Demo()->TraderDay(101).executions.front().account));
+    // The accounts the basket's orders reached the desk with, once both came.
+    const auto send = [&](size_t before) {
+        ASSERT_TRUE(m_run.Geometry(order));
+        m_run.ClickIn(order, DluX(37), DluY(132));   // "Send Order"
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() >= before + 2; }, 20000))
+            << Orders().size() - before << " orders reached the desk";
+    };
+    const auto accounts = [&](size_t from) {
+        std::set<std::string> out;
+        const std::vector<CMsgOrder> orders = Orders();
+        for (size_t i = from; i < orders.size(); ++i)
+            out.insert(std::string(FieldText(orders[i].account)));
+        return out;
+    };
+
+    // Link Account on Ann Baker's row (the first).
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 2; })) << "Link Account sent nothing";
+    DesktopWindow caption;
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor linked as atrader", caption)) << "the caption shows no link";
+    ASSERT_NO_FATAL_FAILURE(send(0));
+    EXPECT_EQ(accounts(0), std::set<std::string>{linked});
+
+    // Unlink Account: the own account again.
+    const size_t sent = Orders().size();
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 4; })) << "Unlink Account sent nothing";
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", caption));
+    ASSERT_NO_FATAL_FAILURE(send(sent));
+    EXPECT_EQ(accounts(sent), std::set<std::string>{"DEMO-1"});
     EXPECT_TRUE(m_run.ProgramRunning());
 }

@@ -1,7 +1,9 @@
 // The real program, a layout of every kind, closed and started again: from the first restart on, every
 // window saves the record it was given (its columns, widths, sort and hidden columns, its place and its
 // options), as the trader left it. Three starts a half of the kinds: a scenario of the long limit.
-// And a relogin: the records the server sends again keep their own times in Order History.
+// And a relogin: the records the server sends again keep their own times in Order History. And the
+// day's figures on the demo market: a round trip typed into the single order line leaves the P&L bar's
+// figures, which a restart brings back as they were.
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -9,6 +11,7 @@
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "tools/CLoopbackDemoMarket.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,69 @@ TEST_F(RestartRecordsDesktop, OrderHistoryKeepsTheEntryTimesOfTheOrdersTheServer
     SendTheDaysOrders();
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return TimeColumn(history) == entered; }))
         << "the rows the server sent again show other times than the orders' entry times";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+// The demo market, with a P&L bar and a single order line in the layout.
+class RestartDayDesktop : public DesktopFixture {
+protected:
+    void SetUpServer() override
+    {
+        // Rectangles are stored as bottom, left, right, top.
+        m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=323",
+                               "[Window settings\\Window 01]Window rectangle=100,40,840,60",
+                               "[Window settings\\Window 02]Window ID=210",
+                               "[Window settings\\Window 02]Window rectangle=300,40,600,160"});
+    }
+    // The single order line's fields (Side, Shares, Ticker, Limit/M/G at dialog units 26, 70, 119 and
+    // 170 of row 20) typed anew, then Send (204, 39).
+    void SendLine(const DesktopWindow& line, const char* side)
+    {
+        const std::pair<int, const char*> fields[] = {{26, side}, {70, "100"}, {119, "msft"}, {170, "m"}};
+        for (const auto& [x, text] : fields) {
+            m_run.ClickIn(line, DluX(x), DluY(20));
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type(text);
+        }
+        m_run.ClickIn(line, DluX(204), DluY(39));
+    }
+    // The bar's boxes but the time (its first twelfth).
+    std::vector<unsigned> Figures(DesktopWindow& bar)
+    {
+        if (!m_run.Geometry(bar))
+            return {};
+        return m_run.Pixels(bar.x + bar.width / 10, bar.y, bar.width - bar.width / 10, bar.height);
+    }
+};
+
+TEST_F(RestartDayDesktop, APnLBarShowsTheDaysFiguresOfAFlatSymbolAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow bar, line;
+    ASSERT_TRUE(m_run.WaitWindow("P&L Bar", bar)) << "the layout opened no P&L bar";
+    ASSERT_TRUE(m_run.WaitWindow("Single Order Entry", line)) << "the layout opened no single order line";
+    CLoopbackOrderDesk& desk = m_run.Demo()->OrderDesk();
+    SendLine(line, "b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return desk.PositionShares("MSFT") == 100; })) << "the buy did not fill";
+    SendLine(line, "s");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2 && desk.PositionShares("MSFT") == 0; }))
+        << "the sell did not fill";
+    const CMsgAccount day = desk.Account(Orders().front().userId);
+    ASSERT_EQ(day.sharesTraded, 200);
+    ASSERT_NE(day.closedProfit, 0.0) << "a round trip at the market without a loss or a gain";
+    // Total PnL (the box after the time) in the colour of its sign, once the bar shows the day.
+    const unsigned sign = day.closedProfit < 0 ? 0xD80000u : 0x007213u;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        return m_run.Geometry(bar) && HasColour(bar.x + bar.width / 10, bar.y, bar.width / 7, bar.height, sign);
+    })) << "the bar never showed the day's P&L";
+    m_run.WaitSettled(1000, 5000);
+    const std::vector<unsigned> before = Figures(bar);
+
+    ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.WaitWindow("P&L Bar", bar)) << "the layout opened no P&L bar again";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Figures(bar) == before; }, 30000))
+        << "the bar shows other figures after the restart";
     EXPECT_TRUE(m_run.ProgramRunning());
 }
 

@@ -159,14 +159,7 @@ BOOL CBasketOrderDlg::OnInitDialog()
         CComboBoxAdapter adapter(*methods);
         FillPriceTypeCombo(adapter, false);
     }
-    if (CComboBox* accounts = Combo(kAccount); accounts && (SessionOrders() && SessionSettings())) {
-        std::vector<std::string> list;
-        SessionOrders()->GetAccountList(list);
-        CComboBoxAdapter adapter(*accounts);
-        FillComboFromStrings(adapter, list);
-        if (const PROFILE_SETTINGS* s = SessionSettings()->GetSettings())
-            accounts->SelectString(-1, s->layout.trading.lastAccount);
-    }
+    ReloadAccounts();
     if (CComboBox* sides = Combo(kSide)) {
         CComboBoxAdapter adapter(*sides);
         FillSideCombo(adapter);
@@ -177,6 +170,30 @@ BOOL CBasketOrderDlg::OnInitDialog()
     }
     LoadDefaults();
     return TRUE;
+}
+
+void CBasketOrderDlg::ReloadAccounts()
+{
+    CComboBox* accounts = Combo(kAccount);
+    if (!accounts || !SessionOrders() || !SessionSettings())
+        return;
+    const bool opening = accounts->GetCount() == 0;
+    const std::string chosen = Trimmed(Text(kAccount));
+    std::vector<std::string> list;
+    SessionOrders()->GetAccountList(list);
+    CComboBoxAdapter adapter(*accounts);
+    FillComboFromStrings(adapter, list);
+    if (opening) {
+        if (const PROFILE_SETTINGS* s = SessionSettings()->GetSettings())
+            accounts->SelectString(-1, s->layout.trading.lastAccount);
+        return;
+    }
+    // A new list (a link, an unlink, a login) keeps the trader's choice while it still offers it, else
+    // shows the account the session now trades with.
+    std::string account = chosen;
+    if (account.empty() || accounts->FindStringExact(-1, account) == CB_ERR)
+        SessionOrders()->GetDefaultAccount(account);
+    accounts->SetCurSel(account.empty() ? -1 : accounts->FindStringExact(-1, account));
 }
 
 void CBasketOrderDlg::LoadBasketList()

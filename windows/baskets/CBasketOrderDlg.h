@@ -75,6 +75,8 @@ public:
     void OnCloseButton();
     void OnSendOrder() { SendOrder(); }
     void OnBasketDeleted(const std::string& name);
+    // The account box filled from the session's account list again.
+    void ReloadAccounts();
 
     // ---- sending ----
     BOOL SendOrder();

@@ -46,6 +46,8 @@ void RegisterWindows_baskets()
     RegisterWindowKind(kBasketOrderDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CBasketOrderDlg(facets, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowAccountsChanged, CBasketOrderDlg>(
+        WT_BASKET_ORDER, [](CBasketOrderDlg& order, WindowAccountsChanged&) { order.ReloadAccounts(); });
     RegisterWindowKind(kBasketOrderManagerKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CBasketOrderManager(facets, settings, false);
     });

@@ -78,6 +78,13 @@ void CIndexArbDlg::CustOrderPanelsBasketDeleted(const std::string& name)
             panel->OnBasketDeleted(name);
 }
 
+void CIndexArbDlg::ReloadCustOrderAccounts()
+{
+    for (CCustOrderDlg* panel : m_pCustOrder)
+        if (panel && panel->GetSafeHwnd())
+            panel->ReloadAccounts();
+}
+
 void CIndexArbDlg::FocusNextCustOrderPanel(CWnd* panel, int controlId)
 {
     for (int i = 0; i < 3; ++i) {

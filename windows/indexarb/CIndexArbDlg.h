@@ -107,6 +107,7 @@ public:
     void ShowCustOrderPanels(BOOL show);
     void DestroyCustOrderPanels();
     void CustOrderPanelsBasketDeleted(const std::string& name);
+    void ReloadCustOrderAccounts();
     CCustOrderDlg* GetCustOrderPanel(int index) const { return index >= 0 && index < 3 ? m_pCustOrder[index] : nullptr; }
 
     // ---- commands (CIndexArbCommands.cpp) ----

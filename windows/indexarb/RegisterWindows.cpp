@@ -32,6 +32,8 @@ void RegisterWindows_indexarb()
         WT_INDEX_ARB, [](CIndexArbDlg& arbitrage, WindowServerRecordsErased&) { arbitrage.EmptyServerRows(); });
     CWindowEvents::SubscribeWindow<WindowTradingDataErased, CIndexArbDlg>(
         WT_INDEX_ARB, [](CIndexArbDlg& arbitrage, WindowTradingDataErased&) { arbitrage.EmptyServerRows(); });
+    CWindowEvents::SubscribeWindow<WindowAccountsChanged, CIndexArbDlg>(
+        WT_INDEX_ARB, [](CIndexArbDlg& arbitrage, WindowAccountsChanged&) { arbitrage.ReloadCustOrderAccounts(); });
     CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](ISessionWindows& windows, ExecutionBooked& e) {
         if (auto* arbitrage = windows.FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {
             // The window queues its own copy: a disconnect empties the session's map while the copy waits.

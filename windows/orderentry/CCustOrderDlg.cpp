@@ -70,14 +70,29 @@ BOOL CCustOrderDlg::OnInitDialog()
         CComboBoxAdapter adapter(*methods);
         FillPriceTypeCombo(adapter, false);
     }
-    if (CComboBox* accounts = Combo(kAccount); accounts && m_facets.orders) {
-        std::vector<std::string> list;
-        m_facets.orders->GetAccountList(list);
-        CComboBoxAdapter adapter(*accounts);
-        FillComboFromStrings(adapter, list);
-    }
+    ReloadAccounts();
     RestoreSlot();
     return TRUE;
+}
+
+void CCustOrderDlg::ReloadAccounts()
+{
+    CComboBox* accounts = Combo(kAccount);
+    if (!accounts || !m_facets.orders)
+        return;
+    const bool opening = accounts->GetCount() == 0;
+    std::string account = SelectedText(accounts);
+    std::vector<std::string> list;
+    m_facets.orders->GetAccountList(list);
+    CComboBoxAdapter adapter(*accounts);
+    FillComboFromStrings(adapter, list);
+    if (opening)
+        return;
+    // A new list (a link, an unlink, a login) keeps the trader's choice while it still offers it, else
+    // shows the account the session now trades with.
+    if (account.empty() || accounts->FindStringExact(-1, account) == CB_ERR)
+        m_facets.orders->GetDefaultAccount(account);
+    accounts->SetCurSel(account.empty() ? -1 : accounts->FindStringExact(-1, account));
 }
 
 void CCustOrderDlg::FillBasketCombo()

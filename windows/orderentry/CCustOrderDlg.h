@@ -50,6 +50,8 @@ public:
     void FillBasketCombo();
     // The index arbitrage window's deleted-basket step: a selected entry of that name goes.
     void OnBasketDeleted(const std::string& name);
+    // The account box filled from the session's account list again.
+    void ReloadAccounts();
     CComboBox* Combo(UINT id) const;
 
 private:

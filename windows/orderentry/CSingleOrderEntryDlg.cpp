@@ -37,17 +37,37 @@ BOOL CSingleOrderEntryDlg::OnInitDialog()
     if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
-    if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && (SessionOrders() && SessionSettings())) {
-        std::vector<std::string> list;
-        SessionOrders()->GetAccountList(list);
-        accounts->ResetContent();
-        for (const std::string& a : list)
-            accounts->AddString(a);
-        if (PROFILE_SETTINGS* s = SessionSettings()->GetSettings(); s && !s->layout.trading.lastAccount.empty())
-            accounts->SelectString(-1, s->layout.trading.lastAccount);
-    }
+    ReloadAccounts();
     SetTimer(kStatusTimer, 500);
     return TRUE;
+}
+
+void CSingleOrderEntryDlg::ReloadAccounts()
+{
+    auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount)));
+    if (!accounts || !SessionOrders() || !SessionSettings())
+        return;
+    const bool opening = accounts->GetCount() == 0;
+    const std::string chosen = accounts->GetWindowText();
+    std::vector<std::string> list;
+    SessionOrders()->GetAccountList(list);
+    accounts->ResetContent();
+    for (const std::string& a : list)
+        accounts->AddString(a);
+    if (opening) {
+        if (PROFILE_SETTINGS* s = SessionSettings()->GetSettings(); s && !s->layout.trading.lastAccount.empty())
+            accounts->SelectString(-1, s->layout.trading.lastAccount);
+        return;
+    }
+    // A new list (a link, an unlink, a login) keeps the trader's choice while it still offers it, else
+    // shows the account the session now trades with.
+    std::string account = chosen;
+    if (account.empty() || accounts->FindStringExact(-1, account) == CB_ERR)
+        SessionOrders()->GetDefaultAccount(account);
+    const int index = account.empty() ? CB_ERR : accounts->FindStringExact(-1, account);
+    accounts->SetCurSel(index);
+    if (index == CB_ERR)
+        accounts->SetWindowText("");
 }
 
 bool CSingleOrderEntryDlg::OnEditChar(CCharFilterEdit& edit, UINT ch)

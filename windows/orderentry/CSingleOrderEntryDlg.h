@@ -33,6 +33,8 @@ public:
     void Send();
     void Clear();
     std::string GetStatusText() const;
+    // The account box filled from the session's account list again.
+    void ReloadAccounts();
 
 private:
     bool OnEditChar(CCharFilterEdit& edit, UINT ch);

@@ -36,6 +36,8 @@ void RegisterWindows_orderentry()
                         [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
                             return new CSingleOrderEntryDlg(facets, settings);
                         });
+    CWindowEvents::SubscribeWindow<WindowAccountsChanged, CSingleOrderEntryDlg>(
+        WT_SINGLE_ORDER_ENTRY, [](CSingleOrderEntryDlg& entry, WindowAccountsChanged&) { entry.ReloadAccounts(); });
     RegisterWindowKind(kDummyTradesDlgKind,
                         [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
                             return new CDummyTradesDlg(facets, settings);
