@@ -179,14 +179,20 @@ TEST_F(RestartDayDesktop, APnLBarShowsTheDaysFiguresOfAFlatSymbolAfterARestart)
     ASSERT_TRUE(m_run.WaitWindow("P&L Bar", bar)) << "the layout opened no P&L bar";
     ASSERT_TRUE(m_run.WaitWindow("Single Order Entry", line)) << "the layout opened no single order line";
     CLoopbackOrderDesk& desk = m_run.Demo()->OrderDesk();
-    SendLine(line, "b");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return desk.PositionShares("MSFT") == 100; })) << "the buy did not fill";
-    SendLine(line, "s");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2 && desk.PositionShares("MSFT") == 0; }))
-        << "the sell did not fill";
-    const CMsgAccount day = desk.Account(Orders().front().userId);
-    ASSERT_EQ(day.sharesTraded, 200);
-    ASSERT_NE(day.closedProfit, 0.0) << "a round trip at the market without a loss or a gain";
+    // A round trip at the market, again while it happened to gain and lose nothing (a bar in the colour
+    // of nothing would show no day).
+    CMsgAccount day;
+    for (size_t trip = 1; trip <= 3 && day.closedProfit == 0; ++trip) {
+        SendLine(line, "b");
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return desk.PositionShares("MSFT") == 100; })) << "the buy did not fill";
+        SendLine(line, "s");
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+            return Orders().size() == 2 * trip && desk.PositionShares("MSFT") == 0;
+        })) << "the sell did not fill";
+        day = desk.Account(Orders().front().userId);
+        ASSERT_EQ(day.sharesTraded, static_cast<int32_t>(200 * trip));
+    }
+    ASSERT_NE(day.closedProfit, 0.0) << "three round trips at the market without a loss or a gain";
     // Total PnL (the box after the time) in the colour of its sign, once the bar shows the day.
     const unsigned sign = day.closedProfit < 0 ? 0xD80000u : 0x007213u;
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
