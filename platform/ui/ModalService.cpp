@@ -165,6 +165,9 @@ void FitChooserColumns(QFileDialog* dialog)
     if (!view || !view->header())
         return;
     QHeaderView* header = view->header();
+    // A blank's worth either side of each cell, so a column sized to its values does not run them into
+    // the next column's.
+    view->setStyleSheet(QStringLiteral("QTreeView::item { padding: 0px 4px; }"));
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     int others = 0;

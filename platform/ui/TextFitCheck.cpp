@@ -88,7 +88,7 @@ std::string WindowName(const QWidget* widget)
 {
     const QWidget* top = widget->window();
     std::string name;
-    if (const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromWidget(top)))
+    if (const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromWidget(top)); dialog && dialog->GetWidget() == top)
         name = std::to_string(dialog->GetTemplateId()) + " ";
     return name + FromQString(top->windowTitle());
 }
@@ -878,7 +878,10 @@ void WalkShownWindows()
         const bool folded = top->width() < 24 || top->height() < 24;
         const bool shown = top->isVisible() && !top->isMinimized() && !folded;
         const CWnd* wnd = shown ? CWnd::FromWidget(top) : nullptr;
-        // And the choosers the toolkit makes for us (files, folders, colours, fonts): no window of ours.
+        // And the choosers the toolkit makes for us (files, folders, colours, fonts): no window of ours,
+        // though one of ours may own it.
+        if (wnd && wnd->GetWidget() != top)
+            wnd = nullptr;
         const bool chooser = shown && !wnd && qobject_cast<const QDialog*>(top);
         if (!wnd && !chooser)
             continue;

@@ -296,7 +296,7 @@ TEST_F(TextFitTest, TheFileChooserShowsItsColumnsWhole)
             for (const SHOWN_TEXT& t : ShownWidgetTexts(dialog))
                 if (t.control.rfind("QTreeView", 0) == 0)
                     titles.push_back(t.text);
-            for (const std::string& f : TextFitFaults(ShownWidgetTexts(dialog), false))
+            for (const std::string& f : TextFitFaults(ShownWidgetTexts(dialog)))
                 faults.push_back(f);
             walked = true;
         }
