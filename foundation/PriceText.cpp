@@ -186,6 +186,13 @@ double PriceValue(float price)
     return std::round(static_cast<double>(price) * 10000.0) / 10000.0;
 }
 
+double ShownPriceValue(float price)
+{
+    std::string text;
+    FormatNumber(price, text, true, true, false, 4, false);
+    return ReadDouble(text);
+}
+
 namespace {
 
 // Reads an integer with the C rules; false when no digit was read.

@@ -24,7 +24,7 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
                   bool thousands);
 
 // FormatNumber without the price rule: every value nudged and cut, with all the wanted decimals. For
-// texts whose readers count on the nudged cut (the message log's four decimals) and for money.
+// texts whose readers count on the nudged cut and for money (the message log's amounts).
 void FormatNumberFixed(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus,
                        int decimals, bool thousands);
 
@@ -41,6 +41,11 @@ double RoundMoney(double value, int decimals = 2);
 // A record's float price as the decimal it stands for (four decimals, the finest a price has), so that
 // price differences times shares carry no float error (439.25f - 439.58f is -0.32999 as floats).
 double PriceValue(float price);
+
+// A record's float price as the decimal the windows show for it (FormatNumber's price rule: the shortest
+// of two to four decimals that reads back as the float), for a log line's "%.4f": a typed 1234.56, held as
+// 1234.5600586, prints "1234.5600" where the float itself prints "1234.5601".
+double ShownPriceValue(float price);
 
 // Reads "12.34", "3/4" or "12 1/4" (at most 63 characters). A decimal text is nudged 0.00001 away from
 // zero; fractions are not. False, with `price` untouched, when the text holds no number where the

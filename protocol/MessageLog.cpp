@@ -13,8 +13,16 @@
 
 namespace {
 
-// The log keeps a price's every decimal as the record holds it ("25.1000"), not the price as shown.
-std::string Price(double value) {
+// A record's price at four decimals, as the windows show a price: a typed 4096.07 (held as the float
+// 4096.0698...) is "4,096.0700", never the float's "4,096.0698".
+std::string Price(float value) {
+    std::string text;
+    FormatNumber(value, text, true, true, false, 4, true);
+    return text;
+}
+
+// Money a record holds as a double keeps every decimal of its four, as it was worked out.
+std::string Amount(double value) {
     std::string text;
     FormatNumberFixed(value, text, true, true, false, 4, true);
     return text;
@@ -159,8 +167,7 @@ bool FormatMessageLogLine(const CMessage* record, int32_t direction, std::string
               "Timeout=%s, Sts=%s, Type=%s, SmID=%d, OrdID=%d, Ref=%s, WaveID=%s, BsktID=%s, LocateID=%d, UID=%d, "
               "ClntID=%d",
               arrow, SideName(m.side), m.quantity, symbol.c_str(), Price(m.price).c_str(), Text(m.destination).c_str(),
-              feed, Price(m.stopPrice).c_str(), static_cast<double>(m.priceOffset),
-              static_cast<double>(m.discretionAmount), m.reserveShares, m.executed,
+              feed, Price(m.stopPrice).c_str(), ShownPriceValue(m.priceOffset), ShownPriceValue(m.discretionAmount), m.reserveShares, m.executed,
               TimeInForceName(m.timeInForce).c_str(), GetStatusName(m.status), GetOrderTypeName(m.orderType, true),
               m.serverId, m.orderId, Text(m.reference).c_str(), Text(m.waveId).c_str(), Text(m.basketId).c_str(),
               m.locateId, m.userId, m.clientOrderId);
@@ -169,7 +176,7 @@ bool FormatMessageLogLine(const CMessage* record, int32_t direction, std::string
     case M_POSITION: {
         const auto& m = *static_cast<const CMsgPosition*>(record);
         Print(text, "%s Pos: %d of %s at %s, Amt=%s, Prof=%s, UID=%d", arrow, m.shares, symbol.c_str(),
-              Price(m.price).c_str(), Price(m.amount).c_str(), Price(m.profit).c_str(), m.userId);
+              Price(m.price).c_str(), Amount(m.amount).c_str(), Amount(m.profit).c_str(), m.userId);
         return true;
     }
     case M_CANCEL: {

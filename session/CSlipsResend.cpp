@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 #include "session/Client.h"
 
@@ -104,7 +105,7 @@ void CSlipsResend::OnOK()
         char line[300];
         std::snprintf(line, sizeof(line), "***** Slips Resend - Send Order: %s %d of %s at %.4f on %s *****",
                       GetPositionSideName(order->side, true), order->quantity, symbol.c_str(),
-                      static_cast<double>(order->price), GetFeedName(order->market));
+                      ShownPriceValue(order->price), GetFeedName(order->market));
         m_pClient->WriteLog(line);
         m_pClient->SendOrder(std::move(order), true, 0, false, false);
     }

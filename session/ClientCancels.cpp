@@ -2,6 +2,7 @@
 
 #include "session/Client.h"
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 #include "session/CBaseDlg.h"
 #include "session/CWindowEvents.h"
@@ -30,7 +31,7 @@ std::string CancelLine(const char* routine, const CMsgOrder* order)
         const char* feed = GetFeedName(order->market);
         std::snprintf(line, sizeof(line), "***** (Client -> %s) - Cancel Order: %s %d of %s at %.4f on %s *****", routine,
                       GetPositionSideName(order->side, true), order->quantity, std::string(order->Symbol()).c_str(),
-                      static_cast<double>(order->price), feed ? feed : "None");
+                      ShownPriceValue(order->price), feed ? feed : "None");
     } else {
         std::snprintf(line, sizeof(line), "***** (Client -> %s) - Cancel Order: %s %d of %s at %.4f on %s *****", routine,
                       GetPositionSideName(0, true), 0, "", 0.0, "None");

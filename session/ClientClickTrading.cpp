@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "session/CBaseDlg.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
@@ -38,7 +39,7 @@ void Client::AddPriceAlert(const std::string& symbol, float below, float above, 
         std::snprintf(line, sizeof line,
                       "***** Client -> Add Price Alert to Price Alerts Dialog: Symbol=%s, Below=%.4f, Above=%.4f, "
                       "Trigger=Last, Comment='%s' *****",
-                      symbol.c_str(), below, above, comment.c_str());
+                      symbol.c_str(), ShownPriceValue(below), ShownPriceValue(above), comment.c_str());
         WriteLog(line);
         return;
     }

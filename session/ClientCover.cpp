@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 
+#include "foundation/PriceText.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderVocabulary.h"
 #include "protocol/DataRecords.h"
@@ -238,11 +239,11 @@ bool Client::SendCoverOrder(CMsgOrder& order, const std::string& symbol, int32_t
                       destinationName.c_str());
     else if (c.type == 3)
         std::snprintf(body, sizeof(body), "%s %d of %s at StopPrice=%.4f on %s %s", side, order.quantity, sym.c_str(),
-                      static_cast<double>(order.stopPrice), destinationName.c_str(),
+                      ShownPriceValue(order.stopPrice), destinationName.c_str(),
                       GetOrderTypeComboText(c.type).c_str());
     else
         std::snprintf(body, sizeof(body), "%s %d of %s at LimitPrice=%.4f on %s %s", side, order.quantity, sym.c_str(),
-                      static_cast<double>(order.price), destinationName.c_str(), GetOrderTypeComboText(c.type).c_str());
+                      ShownPriceValue(order.price), destinationName.c_str(), GetOrderTypeComboText(c.type).c_str());
     WriteLog(std::string("***** ") + head + body + " *****");
     if (noPrice) {
         constexpr COLORREF kWarning = 0x0032FF;

@@ -2,6 +2,7 @@
 // looked up in the key map's global context before a window handles a key.
 
 #include "session/Client.h"
+#include "foundation/PriceText.h"
 #include "session/ESignalEventListener.h"
 
 #include "hotkeys/CKeyMap.h"
@@ -70,7 +71,7 @@ void Client::CancelByAge(bool newest)
     char line[400];
     std::snprintf(line, sizeof(line), "***** <%s> Key Pressed (Client -> OnKey()) - Cancel Order: %s %d of %s at %.4f on %s *****",
                   newest ? "Cancel Last Order" : "Cancel Oldest Order", GetPositionSideName(order.side, true),
-                  order.quantity, std::string(order.Symbol()).c_str(), static_cast<double>(order.price),
+                  order.quantity, std::string(order.Symbol()).c_str(), ShownPriceValue(order.price),
                   feed ? feed : "None");
     WriteLog(line);
     SendMsg(MakeMessagePtr(cancel.release()), 0);

@@ -12,12 +12,15 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <QPointer>
 #include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -153,8 +156,36 @@ auto RunChooser(Dialog* made, QWidget* owner, Read read)
     return value;
 }
 
+// The chooser's list of files: its Size, Type and Date Modified columns take the room their titles and
+// values need, the name the rest, and the chooser opens wide enough for the four side by side (the
+// toolkit's own widths cut the last three).
+void FitChooserColumns(QFileDialog* dialog)
+{
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->header())
+        return;
+    QHeaderView* header = view->header();
+    // A blank's worth either side of each cell, so a column sized to its values does not run them into
+    // the next column's.
+    view->setStyleSheet(QStringLiteral("QTreeView::item { padding: 0px 4px; }"));
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    int others = 0;
+    for (int column = 1; column < header->count(); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // Room for a date's widest value even before the folder's rows have come.
+        others += header->sectionSizeHint(column);
+    }
+    const int dateRoom = view->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026 12:59 PM")) + 12;
+    const int nameRoom = view->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30;
+    const int chrome = dialog->sizeHint().width() - view->sizeHint().width();
+    dialog->resize(std::max(dialog->width(), std::max(0, chrome) + nameRoom + others + dateRoom),
+                   dialog->height());
+}
+
 QString RunFileDialog(QFileDialog* made, QWidget* owner)
 {
+    FitChooserColumns(made);
     return RunChooser(made, owner, [](QFileDialog* dialog, bool accepted) {
         if (!dialog || !accepted || dialog->selectedFiles().isEmpty())
             return QString();

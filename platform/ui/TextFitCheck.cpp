@@ -13,22 +13,26 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -84,7 +88,7 @@ std::string WindowName(const QWidget* widget)
 {
     const QWidget* top = widget->window();
     std::string name;
-    if (const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromWidget(top)))
+    if (const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromWidget(top)); dialog && dialog->GetWidget() == top)
         name = std::to_string(dialog->GetTemplateId()) + " ";
     return name + FromQString(top->windowTitle());
 }
@@ -364,6 +368,10 @@ public:
                 Tabs(tabs);
             else if (const auto* header = qobject_cast<const QHeaderView*>(w))
                 Header(header);
+            else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+                Combo(combo);
+            else if (const auto* line = qobject_cast<const QLineEdit*>(w))
+                LineEdit(line);
             else if (const auto* grid = dynamic_cast<const CGridCtrl*>(CWnd::FromWidget(w)); grid && grid->GetWidget() == w)
                 Grid(*grid, w);
             else
@@ -632,7 +640,81 @@ private:
                 Add(port, box, header->font(), caption, align, elides, name, true);
             if (view && m_widest)
                 Cell(port, box, view->font(), caption, name);
+            if (view)
+                Cells(view, header, section, caption, name);
         }
+    }
+
+    // The cells a view shows of a column: each row in sight, its text (after its picture) against the
+    // column's room.
+    void Cells(const QAbstractItemView* view, const QHeaderView* header, int section, const QString& title,
+               const QString& name)
+    {
+        const QAbstractItemModel* model = view->model();
+        if (!model || header->parentWidget() != view)
+            return;
+        const QWidget* port = view->viewport();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, section, root);
+            const QRect cell = view->visualRect(index);
+            if (cell.isEmpty() || !port->rect().intersects(cell))
+                continue;
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QRect box = cell.adjusted(margin, 0, -margin, 0);
+            if (!model->data(index, Qt::DecorationRole).isNull())
+                box.setLeft(box.left() + view->iconSize().width() + margin + 2);
+            const QVariant aligned = model->data(index, Qt::TextAlignmentRole);
+            const Qt::Alignment align =
+                aligned.isValid() ? Qt::Alignment(aligned.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+            QFont font = view->font();
+            if (const QVariant f = model->data(index, Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            SHOWN_TEXT& t = Add(port, box, font, text, align, view->textElideMode() != Qt::ElideNone,
+                                name + QStringLiteral(" cell of \"") + title + QStringLiteral("\""), true);
+            t.contrast = 765;  // a row's colours are the view's own: only its room is in question here
+            t.coveredBy.clear();
+        }
+    }
+
+    // The text a combo box shows in its field (the entry chosen), in the room its style leaves beside the
+    // arrow. A combo the trader types into is an edit, whose text scrolls.
+    void Combo(const QComboBox* combo)
+    {
+        if (combo->isEditable() || combo->currentText().isEmpty())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.currentText = combo->currentText();
+        QRect box = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        // The style's label keeps a pixel or two of the field on each side.
+        box.adjust(1, 0, -1, 0);
+        Add(combo, box, combo->font(), combo->currentText(), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // A read-only edit is a line of text the program shows (an address line, a figure): it must show whole.
+    // What a trader types into an edit scrolls as typed. Tabs go to the line's stops, as the edit draws them.
+    void LineEdit(const QLineEdit* line)
+    {
+        if (!line->isReadOnly() || line->text().isEmpty() || line->echoMode() != QLineEdit::Normal)
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(line);
+        option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+        QRect box = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line);
+        const QMargins margins = line->textMargins();
+        box = box.marginsRemoved(margins).adjusted(2, 1, -2, -1);   // the edit's own horizontal margin
+        SHOWN_TEXT& t = Add(line, box, line->font(), line->text(), line->alignment());
+        QTextLayout layout(line->text(), line->font());
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        layout.endLayout();
+        if (l.isValid())
+            t.width = static_cast<int>(std::ceil(l.naturalTextWidth()));
     }
 
     // The room the grid's sort mark takes from a title (its width and the gap before the text).
@@ -713,7 +795,11 @@ private:
 
 std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window, const std::function<std::string(const std::string&)>& widest)
 {
-    const QWidget* top = window.GetWidget();
+    return ShownWidgetTexts(window.GetWidget(), widest);
+}
+
+std::vector<SHOWN_TEXT> ShownWidgetTexts(const QWidget* top, const std::function<std::string(const std::string&)>& widest)
+{
     if (!top)
         return {};
     ShownTextWalk walk(top, widest);
@@ -790,11 +876,17 @@ void WalkShownWindows()
     for (QWidget* top : QApplication::topLevelWidgets()) {
         // A pane folded to a sliver (a docked sheet put away) shows no text to read.
         const bool folded = top->width() < 24 || top->height() < 24;
-        const CWnd* wnd = top->isVisible() && !top->isMinimized() && !folded ? CWnd::FromWidget(top) : nullptr;
-        if (!wnd)
+        const bool shown = top->isVisible() && !top->isMinimized() && !folded;
+        const CWnd* wnd = shown ? CWnd::FromWidget(top) : nullptr;
+        // And the choosers the toolkit makes for us (files, folders, colours, fonts): no window of ours,
+        // though one of ours may own it.
+        if (wnd && wnd->GetWidget() != top)
+            wnd = nullptr;
+        const bool chooser = shown && !wnd && qobject_cast<const QDialog*>(top);
+        if (!wnd && !chooser)
             continue;
         const std::string window = WindowName(top);
-        for (const std::string& f : TextFitFaults(ShownTexts(*wnd)))
+        for (const std::string& f : TextFitFaults(wnd ? ShownTexts(*wnd) : ShownWidgetTexts(top)))
             if (written.insert(window + " | " + f).second)
                 std::fprintf(stderr, "clipped text: %s | %s\n", window.c_str(), f.c_str());
     }

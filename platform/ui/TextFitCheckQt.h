@@ -48,6 +48,10 @@ void CheckWidgetTextFit(const QWidget* widget);
 void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
                    int inkBottom, int width, const QString& face);
 
+// ShownTexts of a window the toolkit made for us (a chooser), which has no window object of ours.
+std::vector<SHOWN_TEXT> ShownWidgetTexts(const QWidget* top,
+                                         const std::function<std::string(const std::string&)>& widest = {});
+
 // With the check printing (CP_CLIPPED_TEXT=1), starts the walk of every shown window for TextFitFaults
 // (once; the first paint asks for it).
 void WatchShownWindowsIfPrinting();

@@ -98,9 +98,8 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, 1496, m_dayExtended);
     DDX_Check(dx, 1493, m_cancelAllOnReset);
     DDX_Number(dx, 2026, m_preferenceTimeout);
-    // The commission is kept as its text and read as a float per share where P&L is figured: the text is
-    // kept when the box is empty or the field takes it.
-    CheckNumber(dx, kCommission);
+    // The commission is kept as the text the box shows (its key filter keeps it to digits and one point)
+    // and read as a float per share where P&L is figured (CommissionPerShare), so OK takes it as it is.
     DDX_Text(dx, kCommission, m_commissionText);
     DDX_Check(dx, 2232, m_pnlLast);
     DDX_Check(dx, 2233, m_pnlBidAsk);

@@ -6,7 +6,8 @@
 // 4,096.0000 row is the price's last three digits; there the typed row must differ from the 4,096.0000 row
 // in the first of them only ("07" then "00"), as "0698" would not.
 //
-// The rows are found by their colour and compared column by column.
+// The rows are found by their colour and compared column by column. The program's log shows the price as
+// the windows do ("at 4096.0700", "@ 4,096.0700"), not the float's "4096.0698".
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -126,6 +127,11 @@ TEST_F(PriceTextDesktopTest, APositionsOrderRowShowsATypedPriceAsTyped)
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "the typed order was not sent";
     const float sent = Orders()[0].price;
     ASSERT_EQ(sent, 4096.07f) << "the typed price did not go out as the float nearest to it";
+    // The program's log tells of it as the windows show it, in the ticket's line and the sent order's.
+    EXPECT_TRUE(m_run.WaitLog("Send Order: BUY 100 of IBM at 4096.0700 on ", 10000))
+        << "the ticket's log line does not show the price as typed";
+    EXPECT_TRUE(m_run.WaitLog("Order: BUY 100 IBM @ 4,096.0700, ", 10000))
+        << "the message log does not show the sent order's price as typed";
 
     // The server takes it (its number: 1000), and reports beside it working orders at 4,096.0000 (number
     // 1001) and then 4,096.0625 (1002), on the same route, so the rows differ in their prices and the last

@@ -198,9 +198,11 @@ TEST_F(TextFitDemoDesktopTest, EveryKindAtItsDefaultALargerAndItsLeastSizeWithNo
 }
 
 // The Message Center with its messages unfolded by a notice, then Save Layout: the window the layout opens
-// again is as high as the one the trader had (it came back short by the messages it had folded).
+// again is as high as the one the trader had (it came back short by the messages it had folded). On the
+// way the Load Layout chooser is up, and shows its list's columns whole.
 TEST_F(TextFitDesktopTest, TheMessageCenterKeepsItsHeightThroughSaveLayout)
 {
+    m_run.AddEnvironment("CP_CLIPPED_TEXT=1");
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow center;
     ASSERT_TRUE(m_run.WaitWindow("Message Center", center)) << "no Message Center after the login";
@@ -216,6 +218,23 @@ TEST_F(TextFitDesktopTest, TheMessageCenterKeepsItsHeightThroughSaveLayout)
     ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
     int layoutTab = 0;
     ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
+    // The chooser shows its list whole: its titles and its files' names, sizes, types and dates (two rounds
+    // of the program's walk of what it shows, the chooser up all along).
+    const size_t opened = m_run.ProgramOutput().size();
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        const std::string out = m_run.ProgramOutput();
+        const size_t first = out.find("text fit walked", std::min(opened, out.size()));
+        return first != std::string::npos && out.find("text fit walked", first + 1) != std::string::npos;
+    }, 15000)) << "the program did not walk its windows";
+    {
+        const std::string out = m_run.ProgramOutput();
+        std::istringstream lines(out.substr(std::min(opened, out.size())));
+        std::string cut;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("clipped text: Open |", 0) == 0)
+                cut += line + "\n";
+        EXPECT_TRUE(cut.empty()) << "the Load Layout chooser cuts its texts:\n" << cut;
+    }
     ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
                             [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
     const std::string layout = m_run.Folder() + "/center.ini";

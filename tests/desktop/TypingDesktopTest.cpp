@@ -129,8 +129,8 @@ TEST_F(TypingDesktop, SentencesTypedIntoTextFieldsSendNoOrderAndStayWhole)
     EXPECT_TRUE(m_run.ProgramRunning());
 }
 
-// The order box stays after Enter, as its design has it, and says that an order left; another Enter
-// sends the same order again, as the box shows it.
+// The order box shows its three lines whole and stays after Enter, as its design has it, and says that an
+// order left; another Enter sends the same order again, as the box shows it.
 TEST_F(TypingDesktop, TheOrderBoxShowsThatItSent)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
@@ -141,6 +141,16 @@ TEST_F(TypingDesktop, TheOrderBoxShowsThatItSent)
     ASSERT_TRUE(WaitNewWindow(before, box)) << "Shift+Q opened no order box";
     ASSERT_TRUE(m_run.WaitPainted(box));
     const std::vector<unsigned> unsent = m_run.Pixels(box.x, box.y, box.width, box.height);
+    // Its three lines show whole: below the third (the shares) the box's bottom row is not in the lines'
+    // colour, where a line cut by the box's edge runs on to its last row. Read left of the lines' centred
+    // texts, over the bid list.
+    ASSERT_EQ(unsent.size(), static_cast<size_t>(box.width) * static_cast<size_t>(box.height));
+    {
+        const auto at = [&](int x, int y) { return unsent[static_cast<size_t>(y) * box.width + x]; };
+        const int x = box.width / 8, bottom = box.height - 1;
+        EXPECT_NE(at(x, bottom), at(x, bottom - 5))
+            << "the order box's third line runs into its bottom edge (" << box.width << "x" << box.height << " px)";
+    }
     m_run.Keys("Return");
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Enter sent no order";
     EXPECT_TRUE(Shown().count(box.id)) << "the box is gone";

@@ -86,6 +86,17 @@ std::vector<LogCase> Cases() {
                          "LocateID=5, UID=77, ClntID=9, Account=ACC1"});
     }
     {
+        // Typed prices the floats hold a hair off show as typed, as in every window.
+        auto m = std::make_shared<CMsgOrder>();
+        FillOrder(*m);
+        m->price = 4096.07f;
+        m->stopPrice = 1234.56f;
+        cases.push_back({"typed prices", m, false,
+                         "<== Order: BUY 300 MSFT @ 4,096.0700, INET on INET, Stop=1,234.5600, Exec.= 100, "
+                         "Timeout=DAY, Sts=Market, Type=Hunt market, SmID=11, OrdID=12, Ref=R1, WaveID=123456789B, "
+                         "BsktID=BSK1, LocateID=5, UID=77, ClntID=9, Account=ACC1"});
+    }
+    {
         auto m = std::make_shared<CMsgOrderStatus>();
         FillOrder(*m);
         m->size = sizeof(CMsgOrderStatus);

@@ -77,6 +77,9 @@ const std::vector<NO_NUMBER>& NoNumberEdits()
         {136, 1988, "the sound file played for a sell"},
         {136, 1989, "the sound file played for a short"},
         {136, 1990, "the sound file played for a cover"},
+        // Kept as text.
+        {136, 1567, "the commission: kept as the text the box shows (its own key filter keeps it to digits and "
+                    "one point), read per share where P&L is figured"},
         // Times, read whole by their own readers.
         {231, 1461, "the start time (hh:mm) of a dispersion row, read whole by the window's time reader"},
         {231, 1463, "the end time (hh:mm) of a dispersion row, read whole by the window's time reader"},

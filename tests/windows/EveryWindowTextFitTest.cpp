@@ -15,6 +15,7 @@
 #include "controls/CCVListCtrl.h"
 #include "controls/CQuickList.h"
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertySheet.h"
@@ -426,6 +427,59 @@ TEST_F(EveryWindowTextFitTest, EveryDialogTemplateAtItsDefaultSize)
         ASSERT_TRUE(painted.CaptureWindow(&dialog));
         Shoot(dialog, "template-" + std::to_string(t.id));
         const std::vector<std::string> found = Faults(std::to_string(t.id) + " " + t.caption, dialog, false);
+        faults.insert(faults.end(), found.begin(), found.end());
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+// What a box shows once the trader has logged in, which an offline walk has not: the accounts a login
+// brings (the demo market's) in the account boxes, by box, control and texts.
+struct LOGGED_IN_TEXTS {
+    const char* box;
+    int control;
+    std::vector<std::string> entries;
+};
+const std::vector<LOGGED_IN_TEXTS>& LoggedInTexts()
+{
+    static const std::vector<LOGGED_IN_TEXTS> texts = {
+        {"click entry", 1132, {"DEMO-1", "DEMO-2"}},
+    };
+    return texts;
+}
+
+}  // namespace
+
+// Every box a window opens (the click sheet's pages, the order box, the stop-limit box, ...) as it shows
+// over its window, with what a logged-in trader sees in it: each text fits, and no control is cut by the
+// box's edge (the order box's third line was).
+TEST_F(EveryWindowTextFitTest, EveryBoxAWindowOpens)
+{
+    std::vector<std::string> faults;
+    everywindow::ForEachBox(*m_client, [&](everywindow::SURFACE& surface) {
+        for (const LOGGED_IN_TEXTS& t : LoggedInTexts()) {
+            if (surface.name.find(t.box) == std::string::npos)
+                continue;
+            auto* combo = dynamic_cast<CComboBox*>(surface.wnd->GetDlgItem(t.control));
+            if (!combo) {
+                faults.push_back(surface.name + " | no combo box " + std::to_string(t.control));
+                continue;
+            }
+            combo->ResetContent();
+            for (const std::string& entry : t.entries)
+                combo->AddString(entry);
+            combo->SetCurSel(0);
+        }
+        UiThread::Pump();
+        ClearClippedTexts();   // what it drew before it held the texts above
+        CBitmap painted;
+        ASSERT_TRUE(painted.CaptureWindow(surface.wnd));
+        Shoot(*surface.wnd, "box-" + std::to_string(surface.kind) + "-" + surface.name.substr(surface.name.rfind('|') + 2));
+        // A page (the click sheet's) is walked in the window that holds it, as the trader sees it.
+        CWnd* shown = CWnd::FromWidget(surface.wnd->GetWidget()->window());
+        ASSERT_NE(shown, nullptr) << surface.name;
+        const std::vector<std::string> found = AllFaults(surface.name, *shown);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);

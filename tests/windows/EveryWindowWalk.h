@@ -13,6 +13,7 @@
 #include "session/WindowKinds.h"
 #include "settings/pages/CSettingsSheet.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
+#include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/CClickEntry.h"
@@ -190,6 +191,22 @@ inline const std::vector<BOX_OPENER>& BoxOpeners()
              level2.OnTwoSidedEntry();
              CTwoSidedEntry* page = level2.GetClickSheet() ? level2.GetClickSheet()->GetTwoSided() : nullptr;
              return page && page->IsWindowVisible() ? page : nullptr;
+         }},
+        {129, "order box",
+         [](CBaseDlg& w) -> CWnd* {
+             // Made as a box key makes it over the bid list, with lines such as the window writes into it.
+             auto& level2 = dynamic_cast<CLevel2Dlg&>(w);
+             auto* box = new CLevel2Box(&level2, 1);
+             if (!box->Create(168, &level2)) {
+                 delete box;
+                 return nullptr;
+             }
+             box->ShowWindow(SW_SHOWNOACTIVATE);
+             box->m_DescBox.SetText("BUY from ARCA");
+             box->m_PriceBox.SetText("123.4500");
+             box->m_SharesBox.SetText("300");
+             UiThread::Pump();
+             return box;
          }},
         {129, "stop-limit box",
          [](CBaseDlg& w) -> CWnd* {

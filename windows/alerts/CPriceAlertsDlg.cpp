@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CComboBox.h"
@@ -686,7 +687,7 @@ void CPriceAlertsDlg::RemoveAllAttachedOrders()
             const CMsgOrder& o = item->order;
             char line[300];
             std::snprintf(line, sizeof line, "Price Alert: Remove Order - Symbol=%s, Side=%s, Size=%d, Price=%.4f, Feed=%s",
-                          std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, o.price,
+                          std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, ShownPriceValue(o.price),
                           GetFeedName(o.market));
             lines.push_back(line);
             item->order = CMsgOrder();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "foundation/PriceText.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
@@ -44,7 +45,7 @@ std::string OrderLine(const char* verb, const CMsgOrder& o)
 {
     char line[300];
     std::snprintf(line, sizeof line, "Price Alert: %s Order - Symbol=%s, Side=%s, Size=%d, Price=%.4f, Feed=%s", verb,
-                  std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, o.price,
+                  std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, ShownPriceValue(o.price),
                   GetFeedName(o.market));
     return line;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hotkeys/CommandType.h"
+#include "foundation/PriceText.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"
@@ -51,7 +52,7 @@ std::string CancelLine(const char* action, const CMsgCancel& cancel)
     char line[512];
     std::snprintf(line, sizeof line, "***** Trader View Positions -> %s - Cancel Order: %s %d of %s at %.4f on %s *****",
                   action, GetPositionSideName(cancel.side, true), static_cast<int>(cancel.quantity),
-                  std::string(cancel.Symbol()).c_str(), static_cast<double>(cancel.price), GetFeedName(cancel.market));
+                  std::string(cancel.Symbol()).c_str(), ShownPriceValue(cancel.price), GetFeedName(cancel.market));
     return line;
 }
 
@@ -440,7 +441,7 @@ void CTraderViewPositions::OnOrderUpdateToMarket()
         char line[512];
         std::snprintf(line, sizeof line, "***** %s - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                       title.c_str(), GetPositionSideName(order.side, true), static_cast<int>(order.quantity),
-                      std::string(order.Symbol()).c_str(), static_cast<double>(order.price), GetFeedName(order.market));
+                      std::string(order.Symbol()).c_str(), ShownPriceValue(order.price), GetFeedName(order.market));
         WriteLog(line);
         sending->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }

@@ -4,6 +4,7 @@
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CLevel2List.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 CLevel2Box::CLevel2Box(CLevel2Dlg* owner, int overBid) : CDialog(168, owner), m_pLevel2Dlg(owner), m_bOverBid(overBid) {}
@@ -64,7 +65,16 @@ void CLevel2Box::PositionBox()
     m_pLevel2Dlg->GetWindowRect(&owner);
     RECT mine{};
     GetWindowRect(&mine);
-    const int h = mine.bottom - mine.top;
+    int h = mine.bottom - mine.top;
+    // Tall enough for its three lines as they are laid out (from 2 pixels down, each as high as the first
+    // line's box) and a pixel below them: the template's height, in the faces here, cut the shares line.
+    if (m_DescBox.IsWindow()) {
+        RECT first{}, client{};
+        m_DescBox.GetWindowRect(&first);
+        GetClientRect(&client);
+        const int frame = h - (client.bottom - client.top);
+        h = std::max(h, frame + 2 + 3 * static_cast<int>(first.bottom - first.top) + 1);
+    }
     const int y = BoxTop(owner, h, m_pLevel2Dlg->m_nOrderBoxPos, m_pLevel2Dlg->IsCaptionShown(),
                          GetSystemMetrics(SM_CYCAPTION));
     SetWindowPos(nullptr, owner.left, y, owner.right - owner.left, h, SWP_NOZORDER | SWP_NOACTIVATE);

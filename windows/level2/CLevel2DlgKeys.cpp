@@ -3,6 +3,7 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "foundation/PriceText.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "hotkeys/KeyText.h"
@@ -428,7 +429,7 @@ void CLevel2Dlg::SendLocate()
     char line[320];
     std::snprintf(line, sizeof(line),
                   "***** Market Maker -> <Locate Stock> Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
-                  GetPositionSideName(order->side, true), order->quantity, symbol.c_str(), order->price,
+                  GetPositionSideName(order->side, true), order->quantity, symbol.c_str(), ShownPriceValue(order->price),
                   GetFeedName(order->market));
     SessionLog()->WriteLog(line);
     SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
@@ -660,7 +661,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> <%s> Key Pressed - Cancel Order: %s %d of %s at %.4f on %s *****",
                       GetCommandName(static_cast<COMMAND_TYPE>(command)), GetPositionSideName(cancel->side, true),
-                      cancel->quantity, symbol.c_str(), cancel->price, GetFeedName(cancel->market));
+                      cancel->quantity, symbol.c_str(), ShownPriceValue(cancel->price), GetFeedName(cancel->market));
         SessionLog()->WriteLog(line);
         SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
         if (s && s->layout.market.clearBoxOnCancel) {

@@ -5,6 +5,7 @@
 
 #include "foundation/CLog.h"
 #include "foundation/CLogDefer.h"
+#include "foundation/PriceText.h"
 #include "foundation/TypedNumber.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
@@ -211,12 +212,12 @@ BOOL CLevel2Dlg::SendOrder()
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> <%s>%s Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
                       name ? name : "", keyA.c_str(), GetPositionSideName(order->side, true), order->quantity,
-                      symbol.c_str(), order->price, GetFeedName(order->market));
+                      symbol.c_str(), ShownPriceValue(order->price), GetFeedName(order->market));
     } else {
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> %s %s Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
                       keyA.c_str(), keyB.c_str(), GetPositionSideName(order->side, true), order->quantity,
-                      symbol.c_str(), order->price, GetFeedName(order->market));
+                      symbol.c_str(), ShownPriceValue(order->price), GetFeedName(order->market));
     }
     SessionLog()->WriteLog(line);
 

@@ -6,6 +6,7 @@
 
 #include "foundation/CLog.h"
 #include "foundation/CLogDefer.h"
+#include "foundation/PriceText.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderVocabulary.h"
 #include "marketdata/CStockCache.h"
@@ -115,7 +116,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> <%s> Key Pressed - Smart Sweep: Send Order for Symbol=%s, Feed=%s, "
                       "Price=%.4f, Size=%d, Timeout=%s, Routable=%s *****",
-                      commandName ? commandName : "", symbol.c_str(), GetFeedName(order->market), order->price,
+                      commandName ? commandName : "", symbol.c_str(), GetFeedName(order->market), ShownPriceValue(order->price),
                       order->quantity, GetSweepTimeoutName(order->timeInForce).c_str(),
                       routableText(order->market, routable));
         SessionLog()->WriteLog(line);
@@ -149,7 +150,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> <%s> Key Pressed - Smart Sweep Post Balance: Send Order for Symbol=%s, "
                       "Feed=%s, Price=%.4f, Size=%d, Price Type=%s, Timeout=%s, Routable=%s *****",
-                      commandName ? commandName : "", symbol.c_str(), GetFeedName(order->market), order->price,
+                      commandName ? commandName : "", symbol.c_str(), GetFeedName(order->market), ShownPriceValue(order->price),
                       order->quantity, GetSweepPriceTypeName(type).c_str(),
                       GetSweepTimeoutName(order->timeInForce).c_str(),
                       routableText(order->market, settings.postRoutable));

@@ -3,6 +3,7 @@
 
 #include "windows/level2/CLevel2List.h"
 
+#include "foundation/PriceText.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMessageMap.h"
 #include "protocol/DataRecords.h"
@@ -146,7 +147,7 @@ void CLevel2List::OnCancelOrder()
     std::snprintf(line, sizeof(line),
                   "***** Market Maker -> Level 2 List -> Cancel Order - Cancel Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(m_SelOrder.side), m_SelOrder.quantity, std::string(m_SelOrder.Symbol()).c_str(),
-                  m_SelOrder.price, GetFeedName(m_SelOrder.market));
+                  ShownPriceValue(m_SelOrder.price), GetFeedName(m_SelOrder.market));
     if (m_facets.log)
         m_facets.log->WriteLog(line);
     // The positions window's copy is taken before the record is handed over: the server thread frees it.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/PriceText.h"
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketWaveSetMap.h"
 #include "marketdata/CStockCache.h"
@@ -401,7 +402,7 @@ void CCustOrderDlg::OnSend()
                           "***** Index Arbitrage -> Custom Order -> Send Button Pressed (CustOrderDlg -> OnSend()) - "
                           "Send Order: %s %d of %s at %.4f on %s *****",
                           GetPositionSideName(order->side, true), order->quantity, symbol.c_str(),
-                          static_cast<double>(order->price), GetFeedName(order->market));
+                          ShownPriceValue(order->price), GetFeedName(order->market));
             m_facets.log->WriteLog(line);
             m_facets.orders->SendOrder(std::move(order), true, 0, false, false);
         } else {

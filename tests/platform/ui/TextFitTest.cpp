@@ -6,15 +6,23 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/TextFitCheck.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/TextFitCheckQt.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/grid/CGridCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,4 +265,51 @@ TEST_F(TextFitTest, APushButtonBreaksACaptionTooWideForOneLine)
     }
     buttons.clear();
     parent.DestroyWindow();
+}
+
+// The file chooser (Load Layout's, and every Open and Save As) opens with its list's titles and its files'
+// names, sizes, types and dates whole: the toolkit's own column widths cut the last three.
+TEST_F(TextFitTest, TheFileChooserShowsItsColumnsWhole)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "text-fit-chooser";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Layout.ini", "Morning layout of the desk.ini"})
+        std::ofstream(folder / name) << std::string(40000, 'x');
+    CFileDialog chooser(TRUE, "ini", "", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                        "Layout Files (*.ini)|*.ini|All Files (*.*)|*.*||", nullptr);
+    chooser.SetInitialFolder(folder.string());
+    std::vector<std::string> faults;
+    std::vector<std::string> titles;
+    bool walked = false;
+    QTimer poll;
+    const auto started = std::chrono::steady_clock::now();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        const bool late = std::chrono::steady_clock::now() - started > std::chrono::seconds(30);
+        // The folder's rows come from the toolkit's own thread.
+        if (!late && (!view || !dialog->isVisible() || view->model()->rowCount(view->rootIndex()) < 2))
+            return;
+        poll.stop();
+        if (view) {
+            view->doItemsLayout();
+            for (const SHOWN_TEXT& t : ShownWidgetTexts(dialog))
+                if (t.control.rfind("QTreeView", 0) == 0)
+                    titles.push_back(t.text);
+            for (const std::string& f : TextFitFaults(ShownWidgetTexts(dialog)))
+                faults.push_back(f);
+            walked = true;
+        }
+        if (dialog)
+            dialog->reject();
+    });
+    poll.start(20);
+    chooser.DoModal();
+    ASSERT_TRUE(walked) << "no chooser with the folder's files";
+    for (const char* seen : {"Size", "Type", "Date Modified", "Layout.ini", "Morning layout of the desk.ini"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), seen), titles.end()) << seen << " not measured";
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }

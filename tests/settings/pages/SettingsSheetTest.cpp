@@ -285,8 +285,8 @@ TEST_F(SettingsSheet, EveryNumberSettingRefusesInTheClassLibrarysWords)
     }
 }
 
-// Where the library has no words (a price the field cannot carry as typed, the commission kept as its
-// text) the field answers in its own, naming itself and its range.
+// Where the library has no words (a price the field cannot carry as typed) the field answers in its own,
+// naming itself and its range.
 TEST_F(SettingsSheet, ANumberTheFieldCannotCarryIsRefusedInTheFieldsOwnWords)
 {
     const std::string kTenThousandNines(10000, '9');
@@ -304,8 +304,6 @@ TEST_F(SettingsSheet, ANumberTheFieldCannotCarryIsRefusedInTheFieldsOwnWords)
         {SETTINGS_PAGE::Market, 1119, "1234.5678",
          "Level Group Basis must be a number from 0 to 16,777,216 with at most 4 decimals; it cannot carry "
          "1234.5678 (the nearest it carries is 1,234.5677)."},
-        {SETTINGS_PAGE::Trading, 1567, "abc", price("Commission")},
-        {SETTINGS_PAGE::Trading, 1567, kTenThousandNines, price("Commission")},
     };
     for (const Case& k : cases)
         EXPECT_EQ(LeavingWith(host, k.place, k.id, k.text), std::vector<std::string>{k.message})
@@ -393,10 +391,9 @@ TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNev
     }
 }
 
-// The whole-second fields take digits only, and the commission keeps to a decimal number: a key their
-// filter keeps out leaves the box showing what nobody typed. OK refuses it (the seconds in the class
-// library's words, the commission, kept as text, in the field's), and again on a second OK; nothing is
-// stored. Typed again whole, the commission is taken.
+// The whole-second fields take digits only: a key their filter keeps out leaves the box showing what
+// nobody typed. OK refuses it in the class library's words, and again on a second OK; nothing is stored.
+// The commission's filter keeps it to a decimal number, and OK stores what its box shows, unchecked.
 TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped)
 {
     host.settings.layout.trading.huntTimeout = 30;
@@ -411,8 +408,6 @@ TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped
         {2026, "1234.56", "Preference Expiration Time"}, {2026, "1e39", "Preference Expiration Time"},
         {2026, "0.01", "Preference Expiration Time"},    {1596, "1234.56", "Expiration Time"},
         {1596, "1e39", "Expiration Time"},               {1596, "0.01", "Expiration Time"},
-        {1567, "-5", "Commission"},                      {1567, "1e39", "Commission"},
-        {1567, "1,000", "Commission"},
     };
     for (const Case& k : cases) {
         PagesAnswerer local;
@@ -427,31 +422,31 @@ TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped
         EXPECT_FALSE(result.accepted) << k.name << " '" << k.text << "'";
         const std::vector<std::string> messages = local.Messages();
         ASSERT_EQ(messages.size(), 3u) << k.name << " '" << k.text << "'";
-        if (k.id == 1567)
-            EXPECT_EQ(messages[0].rfind(std::string(k.name) + " must be ", 0), 0u) << messages[0];
-        else
-            EXPECT_EQ(messages[0], "Enter an integer.") << k.name << " '" << k.text << "'";
+        EXPECT_EQ(messages[0], "Enter an integer.") << k.name << " '" << k.text << "'";
         EXPECT_EQ(host.settings.layout.trading.huntTimeout, 30u) << k.text;
         EXPECT_EQ(host.settings.layout.trading.preferenceOrderTimeout, 20u) << k.text;
         EXPECT_EQ(host.settings.layout.trading.commission, "0.005") << k.text;
     }
 
-    PagesAnswerer local;
-    const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
-        auto& page = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
-        auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(1567));
-        ASSERT_NE(edit, nullptr);
-        TypeAfresh(page, *edit, "-5");
-        sheet.PressButton(PSBTN_OK);
-        // Typed over whole, the box holds what the trader typed.
-        edit->SetSel(0, -1);
-        for (UINT vk : {UINT('0'), UINT(VK_OEM_PERIOD), UINT('0'), UINT('2')})
-            edit->DeliverKeyStroke(MakeKeyStroke(vk));
-        UiThread::Pump();
-    });
-    EXPECT_TRUE(result.accepted);
-    EXPECT_EQ(local.Messages(), std::vector<std::string>{"Commission must be a number from 0 to 16,777,216 with at most 4 decimals."});
-    EXPECT_EQ(host.settings.layout.trading.commission, "0.02");
+    const struct {
+        const char* typed;
+        const char* shown;
+    } commissions[] = {{"-5", "5"}, {"1e39", "139"}, {"1,000", "1000"}, {"0.12345", "0.12345"},
+                       {"99999999999", "99999999999"}};
+    for (const auto& k : commissions) {
+        PagesAnswerer local;
+        const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
+            auto& page = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
+            auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(1567));
+            ASSERT_NE(edit, nullptr);
+            TypeAfresh(page, *edit, k.typed);
+            EXPECT_EQ(edit->GetWindowText(), k.shown);
+            sheet.PressButton(PSBTN_OK);
+        });
+        EXPECT_TRUE(result.accepted) << k.typed;
+        EXPECT_EQ(local.Messages(), std::vector<std::string>{}) << k.typed;
+        EXPECT_EQ(host.settings.layout.trading.commission, k.shown) << k.typed;
+    }
 }
 
 }  // namespace

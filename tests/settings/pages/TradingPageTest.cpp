@@ -167,9 +167,9 @@ TEST_F(TradingPage, SwitchesEnableTheirFieldsAndValuesStillReachTheBlock)
     EXPECT_EQ(t.huntPostBalance, 0);
 }
 
-// The field beeps at what is no decimal number and keeps it out; a text that lost a key that way is not
-// what the trader typed, so OK refuses it whole and the setting keeps its value. Typed cleanly, it is kept.
-TEST_F(TradingPage, CommissionFieldTakesOnlyADecimalNumberAsTyped)
+// The field beeps at what is no decimal number and keeps it out; OK stores the text the box shows, with
+// no check: as many decimals and digits as the trader typed.
+TEST_F(TradingPage, CommissionFieldKeepsToADecimalNumberAndOkStoresItAsShown)
 {
     const auto typeInto = [&](const std::vector<UINT>& keys) {
         Run(IDOK, [&](CTradingPage& page) {
@@ -183,19 +183,22 @@ TEST_F(TradingPage, CommissionFieldTakesOnlyADecimalNumberAsTyped)
             }
         });
     };
+    const auto keysOf = [](const std::string& text) {
+        std::vector<UINT> keys;
+        for (char c : text)
+            keys.push_back(c == '.' ? 0xBEu : UINT(c));
+        return keys;
+    };
     t.commission = "";
     typeInto({UINT('1'), 0xBEu, UINT('2'), 0xBEu, UINT('3'), UINT('A')});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "beep 800 200"), 2);
-    EXPECT_EQ(t.commission, "") << "1.23 was shown, 1.2.3a was typed";
-    const std::vector<std::string> said = answers.Messages();
-    EXPECT_NE(std::find_if(said.begin(), said.end(),
-                           [](const std::string& m) {
-                               return m.find("Commission must be a number from 0 to 16,777,216") != std::string::npos;
-                           }),
-              said.end())
-        << ::testing::PrintToString(said);
-    typeInto({UINT('1'), 0xBEu, UINT('2'), UINT('3')});
     EXPECT_EQ(t.commission, "1.23");
+    for (const std::string typed : {"0.12345", "99999999999", "0.005"}) {
+        t.commission = "";
+        typeInto(keysOf(typed));
+        EXPECT_EQ(t.commission, typed);
+    }
+    EXPECT_TRUE(answers.Messages().empty()) << ::testing::PrintToString(answers.Messages());
 }
 
 TEST_F(TradingPage, PlayUsesTheStoredFileAndBrowseStoresAtOnce)

@@ -535,3 +535,65 @@ TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
     UiThread::PumpUntil([] { return false; }, 50);
     EXPECT_TRUE(w->IsWindow()) << "still open: the host stand-in fails the test on a close";
 }
+
+namespace {
+
+// A click on a column's title in the trader grid, as the mouse makes it (the grid sorts, then tells the window).
+void ClickTitle(CRiskMonitorDlg* w, int columnId)
+{
+    CGridCtrl& grid = w->TraderGrid();
+    const int column = w->GetColumnIndex(columnId);
+    int x = -grid.GetScrollPos(SB_HORZ);
+    for (int c = 0; c < column; ++c)
+        x += grid.GetColumnWidth(c);
+    const POINT at{x + grid.GetColumnWidth(column) / 2, grid.GetRowHeight(0) / 2};
+    grid.OnLButtonDown(MK_LBUTTON, at);
+    grid.OnLButtonUp(0, at);
+}
+
+}  // namespace
+
+// Real-time Sort from the menu, then a click on Closed P&L: on each 2-second tick the rows take the order of
+// their figures as the figures move, the selected trader staying selected; with it off they stay where
+// they are until the next title click.
+TEST_F(RiskMonitorWindow, RealTimeSortMovesRowsAsTheirFiguresMove)
+{
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
+    ASSERT_NE(w, nullptr);
+    Queue(w, 101, 300);
+    Queue(w, 102, 200);
+    Queue(w, 103, 100);
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    w->SendMessage(WM_COMMAND, 32994, 0);   // "Real-time S&ort"
+    ClickTitle(w, RC_CLOSED_PNL);
+    ASSERT_EQ(w->TraderGrid().GetSortColumn(), w->GetColumnIndex(RC_CLOSED_PNL));
+    const bool ascending = w->TraderGrid().GetSortAscending();
+    const auto order = [&] {
+        std::vector<int32_t> ids(3);
+        for (int32_t id : {101, 102, 103})
+            if (const int row = Row(w, id); row >= 1 && row <= 3)
+                ids[static_cast<size_t>(row - 1)] = id;
+        if (!ascending)
+            std::reverse(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(order(), (std::vector<int32_t>{103, 102, 101}));
+    w->TraderGrid().SetSelectedRange(Row(w, 102), 0, Row(w, 102), w->TraderGrid().GetColumnCount() - 1);
+
+    // 103 gains, 101 loses: the tick moves them.
+    Queue(w, 103, 500);
+    Queue(w, 101, -50);
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(order(), (std::vector<int32_t>{101, 102, 103}));
+    EXPECT_TRUE(w->TraderGrid().IsCellSelected(Row(w, 102), w->GetColumnIndex(RC_TRADER_ID)));
+    EXPECT_EQ(w->Cell(Row(w, 103), RC_CLOSED_PNL), "$500");
+
+    // Off: the figures move, the rows do not.
+    w->SendMessage(WM_COMMAND, 32994, 0);
+    Queue(w, 101, 900);
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(order(), (std::vector<int32_t>{101, 102, 103}));
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_CLOSED_PNL), "$900");
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "marketdata/PrintRule.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
@@ -67,7 +68,8 @@ std::string FormatAlertSendLine(const std::string& source, const PRICE_ALERT_ITE
                   "***** Price Alerts -> %s -> CheckAlert(): Send %sOrder - Symbol=%s, Side=%s, Size=%d, Limit "
                   "Price=%.4f, Stop Price=%.4f, Feed=%s, Type=%s - Trigger Above=%.4f, Current Price=%.4f *****",
                   source.c_str(), item.bCoverOrder ? "Cover " : "", std::string(order.Symbol()).c_str(),
-                  GetPositionSideName(order.side, true), order.quantity, order.price, order.stopPrice,
-                  GetFeedName(order.market), GetOrderTypeName(order.orderType, true), item.fAbovePrice, price);
+                  GetPositionSideName(order.side, true), order.quantity, ShownPriceValue(order.price),
+                  ShownPriceValue(order.stopPrice), GetFeedName(order.market), GetOrderTypeName(order.orderType, true),
+                  ShownPriceValue(item.fAbovePrice), ShownPriceValue(price));
     return line;
 }

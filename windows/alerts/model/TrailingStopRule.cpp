@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 #include "windows/alerts/model/PriceAlertText.h"
 
@@ -84,8 +85,8 @@ TRAILING_CHECK CheckTrailingStop(TRAILING_STOP& stop, float last, float bid, flo
                   "***** Trailing Stops -> %s -> CheckTrailingStop(): Send Order - Symbol=%s, Side=%s, Size=%d, "
                   "Price=%.4f, Feed=%s - Trigger %s=%.4f, Max Price=%.4f, Price Diff=%.4f *****",
                   caller.c_str(), std::string(r.sent.Symbol()).c_str(), GetPositionSideName(r.sent.side, true),
-                  r.sent.quantity, r.sent.price, GetFeedName(r.sent.market), SourceName(stop.nTriggerPrice), trigger,
-                  stop.fMaxPrice, stop.fPriceDiff);
+                  r.sent.quantity, ShownPriceValue(r.sent.price), GetFeedName(r.sent.market), SourceName(stop.nTriggerPrice),
+                  ShownPriceValue(trigger), ShownPriceValue(stop.fMaxPrice), ShownPriceValue(stop.fPriceDiff));
     r.line = line;
     stop.order = CMsgOrder();
     stop.bOrderAttached = false;

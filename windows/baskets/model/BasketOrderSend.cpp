@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/PriceText.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/MessageTypes.h"
@@ -239,7 +240,7 @@ std::string BasketOrderLogLine(bool basketSend, const std::string& sideName, int
                                "Send Order: %s %d of %s at %.4f on %s *****"
                              : "***** New Order -> Send Order Button Pressed (Ticker Checked: SendTickerOrder()) - "
                                "Send Order: %s %d of %s at %.4f on %s *****",
-                  sideName.c_str(), shares, symbol.c_str(), price, feedName.c_str());
+                  sideName.c_str(), shares, symbol.c_str(), ShownPriceValue(static_cast<float>(price)), feedName.c_str());
 }
 
 }  // namespace basket

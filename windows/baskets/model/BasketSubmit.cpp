@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "windows/baskets/model/BasketCellText.h"
@@ -116,7 +117,7 @@ SUBMIT_RESULT CheckBasketRow(const SUBMIT_ROW& row, const SUBMIT_CONTEXT& contex
     std::snprintf(line, sizeof(line),
                   "***** Basket Order Entry -> Submit %sButton Pressed - Send Order: %s %d of %s at %.4f on %s *****",
                   allButton ? "All " : "", SideName(order.side), static_cast<int>(order.quantity),
-                  std::string(order.Symbol()).c_str(), static_cast<double>(order.price),
+                  std::string(order.Symbol()).c_str(), ShownPriceValue(order.price),
                   GetDestinationName(order.market).c_str());
     result.logLine = line;
     result.send = true;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 #include "windows/blotters/model/ProfitText.h"
 
@@ -234,6 +235,6 @@ std::string OrdersCancelLine(const std::string& button, const CMsgCancel& cancel
     std::snprintf(line, sizeof(line),
                   "***** Orders/Positions -> <%s> Button Pressed - Cancel Order: %s %d of %s at %.4f on %s *****",
                   button.c_str(), GetPositionSideName(cancel.side, true), static_cast<int>(cancel.quantity),
-                  std::string(cancel.Symbol()).c_str(), static_cast<double>(cancel.price), GetFeedName(cancel.market));
+                  std::string(cancel.Symbol()).c_str(), ShownPriceValue(cancel.price), GetFeedName(cancel.market));
     return line;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 
 std::unique_ptr<CMsgCancel> MakeOrderCancel(int32_t orderId, int32_t serverId, std::string_view reference,
@@ -36,7 +37,7 @@ std::string PositionsCancelLine(const std::string& action, const CMsgCancel& can
     char line[512];
     std::snprintf(line, sizeof(line), "***** Positions -> %s - Cancel Order: %s %d of %s at %.4f on %s *****",
                   action.c_str(), GetPositionSideName(cancel.side, true), static_cast<int>(cancel.quantity),
-                  std::string(cancel.Symbol()).c_str(), static_cast<double>(cancel.price), GetFeedName(cancel.market));
+                  std::string(cancel.Symbol()).c_str(), ShownPriceValue(cancel.price), GetFeedName(cancel.market));
     return line;
 }
 

@@ -195,7 +195,7 @@ std::string AllReplaceLine(const std::string& label, const CMsgCancelReplace& re
     char line[512];
     std::snprintf(line, sizeof(line), "***** %s - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                   label.c_str(), GetPositionSideName(replace.side, true), static_cast<int>(replace.quantity),
-                  std::string(replace.Symbol()).c_str(), static_cast<double>(replace.price),
+                  std::string(replace.Symbol()).c_str(), ShownPriceValue(replace.price),
                   GetFeedName(replace.market));
     return line;
 }
@@ -221,7 +221,7 @@ std::string AllCancelLine(const std::string& action, const CMsgCancel& cancel)
     char line[512];
     std::snprintf(line, sizeof(line), "***** Trader View All -> %s - Cancel Order: %s %d of %s at %.4f on %s *****",
                   action.c_str(), GetPositionSideName(cancel.side, true), static_cast<int>(cancel.quantity),
-                  std::string(cancel.Symbol()).c_str(), static_cast<double>(cancel.price), GetFeedName(cancel.market));
+                  std::string(cancel.Symbol()).c_str(), ShownPriceValue(cancel.price), GetFeedName(cancel.market));
     return line;
 }
 

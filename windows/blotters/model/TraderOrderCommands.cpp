@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 #include "windows/blotters/model/PositionCommands.h"
 
@@ -12,7 +13,7 @@ std::string ReplaceTail(const CMsgCancelReplace& replace)
     char tail[256];
     std::snprintf(tail, sizeof(tail), "%s %d of %s at %.4f on %s *****", GetPositionSideName(replace.side, true),
                   static_cast<int>(replace.quantity), std::string(replace.Symbol()).c_str(),
-                  static_cast<double>(replace.price), GetFeedName(replace.market));
+                  ShownPriceValue(replace.price), GetFeedName(replace.market));
     return tail;
 }
 
@@ -31,7 +32,7 @@ std::string TraderOrderCancelLine(const std::string& action, const CMsgCancel& c
     const int32_t side = order ? order->side : cancel.side;
     const int32_t shares = order ? order->quantity : cancel.quantity;
     const std::string symbol(order ? order->Symbol() : cancel.Symbol());
-    const double price = order ? order->price : cancel.price;
+    const double price = ShownPriceValue(order ? order->price : cancel.price);
     const int32_t market = order ? order->market : cancel.market;
     std::snprintf(line, sizeof(line), "***** Trader View Orders -> %s - Cancel Order: %s %d of %s at %.4f on %s *****",
                   action.c_str(), GetPositionSideName(side, true), static_cast<int>(shares), symbol.c_str(), price,

@@ -196,7 +196,7 @@ bool CIndexArbBook::SendReplaceIfApplicable(int32_t smId)
                   "***** Index Arbitrage -> OnMessage() -> OnCancelResponse() -> SendReplaceIfApplicable() - Send "
                   "Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(order.side, true), order.quantity, std::string(order.Symbol()).c_str(),
-                  static_cast<double>(order.price), GetDestinationName(order.market).c_str());
+                  ShownPriceValue(order.price), GetDestinationName(order.market).c_str());
     m_host.WriteLog(line);
     std::unique_ptr<CMsgOrder> send = std::move(it->second);
     m_replaceMap.erase(it);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "foundation/PriceText.h"
 #include "marketdata/OrderVocabulary.h"
 #include "protocol/NameTables.h"
 #include "windows/indexarb/model/IndexArbIds.h"
@@ -232,5 +233,5 @@ std::string IndexArbSendOrderLog(const std::string& action, const CMsgOrder& ord
             compact += c;
     return Printed("***** Index Arbitrage -> %s (%s() -> SendOrder()) - Send Order: %s %d of %s at %.4f on %s *****",
                    action.c_str(), compact.c_str(), GetPositionSideName(order.side, true), order.quantity,
-                   std::string(order.Symbol()).c_str(), static_cast<double>(order.price), GetFeedName(order.market));
+                   std::string(order.Symbol()).c_str(), ShownPriceValue(order.price), GetFeedName(order.market));
 }

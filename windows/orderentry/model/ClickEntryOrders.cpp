@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
@@ -14,7 +15,8 @@ std::string Fill(const char* format, const char* side, int shares, const std::st
                  const char* destination)
 {
     char line[512];
-    std::snprintf(line, sizeof(line), format, side, shares, symbol.c_str(), price, destination);
+    std::snprintf(line, sizeof(line), format, side, shares, symbol.c_str(), ShownPriceValue(static_cast<float>(price)),
+                  destination);
     return line;
 }
 
@@ -22,7 +24,8 @@ std::string Fill(const char* format, const std::string& first, const char* side,
                  const std::string& symbol, double price, const char* destination)
 {
     char line[600];
-    std::snprintf(line, sizeof(line), format, first.c_str(), side, shares, symbol.c_str(), price, destination);
+    std::snprintf(line, sizeof(line), format, first.c_str(), side, shares, symbol.c_str(),
+                  ShownPriceValue(static_cast<float>(price)), destination);
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/PriceText.h"
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
@@ -56,7 +57,7 @@ std::string OrderLine(const char* format, const CMsgOrder& order)
 {
     char line[512];
     std::snprintf(line, sizeof(line), format, GetPositionSideName(order.side, true), static_cast<int>(order.quantity),
-                  std::string(order.Symbol()).c_str(), static_cast<double>(order.price), GetFeedName(order.market),
+                  std::string(order.Symbol()).c_str(), ShownPriceValue(order.price), GetFeedName(order.market),
                   std::string(FieldText(order.account)).c_str());
     return line;
 }
@@ -254,7 +255,7 @@ REPLACE_RESULT BuildCancelReplace(const ORDER_UPDATE_FORM& form)
     std::snprintf(line, sizeof(line),
                   "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(record.side, true), shares, std::string(record.Symbol()).c_str(),
-                  static_cast<double>(record.price), GetFeedName(record.market));
+                  ShownPriceValue(record.price), GetFeedName(record.market));
     result.logLine = line;
     result.ok = true;
     return result;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/PriceText.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "protocol/NameTables.h"
@@ -155,7 +156,7 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
     char prices[120];
     char line[600];
     if (stopMarket) {
-        std::snprintf(prices, sizeof(prices), "StopPrice=%.4f", static_cast<double>(order.stopPrice));
+        std::snprintf(prices, sizeof(prices), "StopPrice=%.4f", ShownPriceValue(order.stopPrice));
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> %s Box -> <Submit> Button Pressed - %s: %s %d of %s at %s on %s *****",
                       "Stop Market", "Send Order", GetPositionSideName(order.side, true), size,
@@ -174,8 +175,8 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
             attached.price = trigger;
         else if (type == ORDER_TYPE_STOP_MARKET)
             attached.stopPrice = trigger;
-        std::snprintf(prices, sizeof(prices), "BelowPrice=%.4f & AbovePrice=%.4f", static_cast<double>(below),
-                      static_cast<double>(above));
+        std::snprintf(prices, sizeof(prices), "BelowPrice=%.4f & AbovePrice=%.4f", ShownPriceValue(below),
+                      ShownPriceValue(above));
         const std::string name = "Price Alert " + GetOrderTypeComboText(type) + " " + GetFeedName(form.alert.destination);
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> %s Box -> <Submit> Button Pressed - %s: %s %d of %s at %s on %s *****",

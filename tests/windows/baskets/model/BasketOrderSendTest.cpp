@@ -266,4 +266,8 @@ TEST(BasketOrderSend, StatusAndLogTexts)
     EXPECT_EQ(BasketOrderLogLine(true, "BUY", 500, "IBM", 25.12, "SDOT"),
               "***** New Order -> Send Order Button Pressed (Basket Checked: SendBasketOrder()) - Send Order: BUY 500 "
               "of IBM at 25.1200 on SDOT *****");
+    // A typed price the float holds a hair off is logged as typed ("1234.5600", not "1234.5601").
+    EXPECT_EQ(BasketOrderLogLine(false, "BUY", 100, "MSFT", 1234.56f, "ARCA"),
+              "***** New Order -> Send Order Button Pressed (Ticker Checked: SendTickerOrder()) - Send Order: BUY 100 "
+              "of MSFT at 1234.5600 on ARCA *****");
 }

@@ -3,6 +3,9 @@
 #include "windows/blotters/model/PnLBarColumns.h"
 #include "windows/blotters/model/PnLFigures.h"
 #include "windows/blotters/model/ProfitText.h"
+#include "settings/Commission.h"
+
+#include <string>
 
 namespace {
 
@@ -109,4 +112,28 @@ TEST(PnLBarColumns, PickerNamesRoundTripAndFontFloor)
     const int fitted = columns.FitFontHeight(2000, wide);
     EXPECT_GT(fitted, 5);
     EXPECT_LT(13 * fitted, 1990 * 0.16667);   // the widest sample fits its box
+}
+
+// Whatever the profile's commission text, the P&L figures taken from it stay numbers: a commission of
+// 99999999999 a share shows its (large) deduction, one past a float's range none.
+TEST(PnLFigures, AnyStoredCommissionTextGivesFiguresThatAreNumbers)
+{
+    const CMsgAccount account = Account(150.25, -50.25, 2000);
+    const struct {
+        std::string stored;
+        const char* total;
+    } cases[] = {
+        {"0.005", "90.00"},
+        {"99999999999", "-199,999,995,903,900.00"},
+        {std::string(400, '9'), "100.00"},
+        {"1e39", "100.00"},
+        {"nan", "100.00"},
+    };
+    for (const auto& k : cases) {
+        PNL_STATE state{true, 0.005f};
+        UpdatePnLFigures(state, true, CommissionPerShare(k.stored), nullptr, {});
+        const PNL_RESULT r = UpdatePnLFigures(state, false, 0, &account, {});
+        EXPECT_EQ(r.total.text, k.total) << k.stored.substr(0, 20);
+        EXPECT_EQ(r.open.text.find_first_not_of("-0123456789,."), std::string::npos) << r.open.text;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
+#include "protocol/NameTables.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"
 #include "tests/windows/orderentry/model/FieldReadings.h"
 
@@ -273,3 +274,20 @@ TEST(ClickEntryOrders, QuickOrderPriceIsTakenAsTypedOrNothingIsBuilt)
 }
 
 }  // namespace
+
+// The log line of an order shows its price as typed: 1234.56 is held as the float 1234.5600586, which a
+// plain four-decimal print shows as "1234.5601".
+TEST(ClickEntryOrders, LogLineShowsThePriceAsTyped)
+{
+    CMsgOrder order;
+    order.side = 1;
+    order.quantity = 100;
+    order.SetSymbol("MSFT");
+    order.market = 8;
+    for (const auto& [price, text] : {std::pair{1234.56f, "1234.5600"}, std::pair{4096.07f, "4096.0700"},
+                                      std::pair{0.0001f, "0.0001"}, std::pair{25.125f, "25.1250"}}) {
+        order.price = price;
+        const std::string line = OrderLogLine("Send Order: %s %d of %s at %.4f on %s", order);
+        EXPECT_EQ(line, "Send Order: BUY 100 of MSFT at " + std::string(text) + " on " + GetFeedName(8)) << line;
+    }
+}
