@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 
@@ -47,6 +48,42 @@ void ChartCache::ForgetCurrentDaySales()
 {
     CSingleLock guard(lock);
     currentDaySales.clear();
+}
+
+void ChartCache::FeedStopped()
+{
+    CSingleLock guard(lock);
+    if (unfedSince == 0)
+        unfedSince = std::max<int64_t>(host.Now(), 1);
+}
+
+void ChartCache::FeedResumed()
+{
+    CSingleLock guard(lock);
+    if (unfedSince == 0)
+        return;
+    const int64_t since = unfedSince;
+    unfedSince = 0;
+    const bool held = !intradayBars.empty() || !dailyBars.empty() || !weeklyBars.empty() || !monthlyBars.empty() ||
+                      !tickMap.empty() || !currentBars.empty() || !currentDaySales.empty();
+    if (!held)
+        return;
+    ClearBarsAndTicks();
+    lastRequest = CMsgChartRequest();
+    currentDaySales.clear();
+    const LOCAL_TIME at = Local(since);
+    char text[160];
+    std::snprintf(text, sizeof(text),
+                  "Chart data was not followed from %02d:%02d:%02d: its bars, ticks and today's time and sales are "
+                  "asked of the server again",
+                  at.hour, at.minute, at.second);
+    host.WriteLog(text);
+}
+
+int64_t ChartCache::UnfedSince()
+{
+    CSingleLock guard(lock);
+    return unfedSince;
 }
 
 void ChartCache::ClearBarsAndTicks()
@@ -220,8 +257,19 @@ void ChartCache::FinishBar(std::string_view symbol, const DBAR& finished, const 
 {
     CSingleLock guard(lock);
     if (!finished.IsNoData()) {
-        if (CBarData* intraday = FindHolder(CHART_INTRADAY, symbol))
-            intraday->bars.push_back(finished);
+        if (CBarData* intraday = FindHolder(CHART_INTRADAY, symbol)) {
+            // The first live bar after a reply holds only the trades since: the reply's bar of that
+            // minute holds those before, and the two are one minute.
+            if (!intraday->bars.empty() && intraday->bars.back().time == finished.time) {
+                DBAR& held = intraday->bars.back();
+                held.low = std::min(held.low, finished.low);
+                held.high = std::max(held.high, finished.high);
+                held.close = finished.close;
+                held.volume += finished.volume;
+            } else {
+                intraday->bars.push_back(finished);
+            }
+        }
         CBarData* daily = FindHolder(CHART_DAILY, symbol);
         if (daily && !daily->bars.empty()) {
             DBAR& last = daily->bars.back();

@@ -66,6 +66,15 @@ public:
     // Drops the held time-and-sales lines of the current day (earlier days stay): after a lost connection
     // they miss the trades of the outage, so the day is asked of the server again.
     void ForgetCurrentDaySales();
+    // The session stops feeding the cache when the last chart and time and sales window closes, and
+    // feeds it again when one opens. What the cache built from the feed (bars, the live bar, ticks,
+    // today's time and sales) misses the unfed spell, so the first feed after one drops it: the windows'
+    // next queries ask the server again, and the live bar left part-way through a minute never becomes
+    // a whole minute of the history.
+    void FeedStopped();
+    void FeedResumed();
+    // When the feed stopped (server time), 0 while the cache is fed.
+    int64_t UnfedSince();
     // Network thread: 108 trade, 104 Level 1, 102 symbol data, 501 chart reply; the frame's size word
     // is the frame's length. Live prices are rounded to cents in the record itself.
     void OnMessage(CMessage* message);
@@ -168,5 +177,6 @@ private:
     bool inflateReady = false;
     uint32_t droppedPartsLogged = 0;   // DroppedReplyPart bits already logged
     bool timeSalesTrimLogged = false;
+    int64_t unfedSince = 0;
     size_t timeSalesLineLimit = kTimeSalesLineLimit;
 };

@@ -919,6 +919,8 @@ private:
     void DropChartCache();
     // The end of the handler: chart and market-data messages go to the cache while it is wanted.
     void FeedChartCache(CMessage* message);
+    // Turns the chart-data flag on or off; the cache is told when its feed stops and starts again.
+    void SetChartDataWanted(bool wanted);
     std::shared_ptr<IChartCacheHost> chartHost;   // made once; outlives every cache
     std::shared_ptr<ChartCache> chartCache;       // cacheLock
 

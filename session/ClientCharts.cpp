@@ -92,3 +92,16 @@ void Client::FeedChartCache(CMessage* message)
     if (cache)
         cache->OnMessage(message);
 }
+
+void Client::SetChartDataWanted(bool wanted)
+{
+    if (chartData.exchange(wanted) == wanted)
+        return;
+    std::shared_ptr<ChartCache> cache = GetChartCache();
+    if (!cache)
+        return;
+    if (wanted)
+        cache->FeedResumed();
+    else
+        cache->FeedStopped();
+}

@@ -119,7 +119,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         windowRegistry.emplace(type, window);
         // Fed before the start-up: a chart load begun there must find the cache fed with its reply.
         if (kind->wants & WANTS_CHART_DATA)
-            chartData.store(true);
+            SetChartDataWanted(true);
         created = window->Create(type);
         if (!created)
             UnregisterLocked(window);  // with whatever it subscribed while starting
@@ -305,7 +305,7 @@ void Client::CloseAllDialogs()
         messageCenterOpen.store(false);
         tickerOpen.store(false);
         personalTickerOpen.store(false);
-        chartData.store(false);
+        SetChartDataWanted(false);
     }
     // Destroyed outside the lock: nothing can reach them any more. Each appends its settings record
     // to the layout as it goes, so the layout keeps the order of the open-window list.
@@ -390,7 +390,7 @@ void Client::UnregisterLocked(CBaseDlg* window)
     if ((closing & WANTS_PERSONAL_TICKER_LINES) && !(wanted & WANTS_PERSONAL_TICKER_LINES))
         personalTickerOpen.store(false);
     if ((closing & WANTS_CHART_DATA) && !(wanted & WANTS_CHART_DATA))
-        chartData.store(false);
+        SetChartDataWanted(false);
 }
 
 void Client::DeleteDialog(void* pointer)

@@ -56,6 +56,8 @@ CLoopbackDemoMarket::CLoopbackDemoMarket(uint32_t seed) : m_seed(seed), m_random
 {
     m_orders.SetRule([this](const CMsgOrder& order) { return FillRule(order); });
     m_orders.SetAccount(kOpeningEquity, kBuyingPower);
+    // A resting order is reported live after its acknowledgement, as the order server does.
+    m_orders.SetReportLive(true);
     // Open positions are marked at the last price, as the order server marks them while prices move.
     m_orders.SetMark([this](const std::string& symbol) {
         float bid = 0, ask = 0, last = 0;
@@ -691,6 +693,19 @@ CLoopbackOrderDesk::Answer CLoopbackDemoMarket::FillRule(const CMsgOrder& order)
     if (order.quantity <= 0 || order.quantity > kMaxOrderShares) {
         answer.reject = true;
         answer.rejectReason = "Size over " + std::to_string(kMaxOrderShares) + " shares";
+        return answer;
+    }
+    if (order.market == kLocateMarket) {
+        // Shares are lent, not traded, halted or not. The falling symbols are hard to borrow: a locate
+        // of them without a price is offered the shares at one; any other locate is granted whole.
+        if (!(order.price > 0) && BehaviourOf(symbol) == CLoopbackDemoSymbol::FALLER) {
+            answer.reject = true;
+            answer.rejectPrice = kLocateOffer;
+            answer.rejectReason = "Hard to borrow";
+            return answer;
+        }
+        answer.fillShares = order.quantity;
+        answer.fillPrice = order.price;
         return answer;
     }
     if (Halted(symbol)) {

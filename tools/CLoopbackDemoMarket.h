@@ -14,7 +14,9 @@
 // - chart history and time-and-sales history are answered from each symbol's past, option chains for a
 //   few underlyings, futures contracts, indices (one of them made of demo symbols), a basket universe,
 //   news headlines and stories, and risk traders whose figures move;
-// - orders fill, partly fill, rest, or are rejected by the rules below (FillRule), cancels are confirmed.
+// - orders fill, partly fill, rest (reported live), or are rejected by the rules below (FillRule),
+//   cancels are confirmed and replayed with the day; locates are granted, or offered at a price for the
+//   symbols that are hard to borrow.
 //
 // Install it before the server starts; Start runs its timer on a thread of its own (or call Step).
 
@@ -61,6 +63,8 @@ public:
     // Orders above this many shares are rejected; fills come in pieces of at most kFillPiece shares.
     static constexpr int32_t kMaxOrderShares = 10000;
     static constexpr int32_t kFillPiece = 1000;
+    // What a hard-to-borrow locate is offered at (the locate desk's price word, as its rejects carry it).
+    static constexpr float kLocateOffer = 2.5f;
     // The order types the demo fills as market orders (Market, Hunt and Go-for-it Market, as sent and
     // as the session maps them) and as limits (Limit, Direct+, Hunt and Go-for-it Limit).
     static bool IsMarketLike(int32_t type) { return type == 1 || type == 104 || type == 106 || type == 109; }

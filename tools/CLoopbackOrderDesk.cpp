@@ -117,6 +117,8 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
             order.status = 3;
             Append(out, CLoopbackServer::Frame(order));
             m_dayOrders[order.serverId] = order;
+        } else if (order.market == kLocateMarket && answer.fillShares > 0) {
+            AppendLocate(order, answer.fillShares, answer.fillPrice, out);
         } else {
             order.status = 1;
             Append(out, CLoopbackServer::Frame(order));
@@ -181,6 +183,33 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     order.status = order.executed >= order.quantity ? 3 : 2;
     Append(out, CLoopbackServer::Frame(order));
     m_dayOrders[order.serverId] = order;
+}
+
+void CLoopbackOrderDesk::AppendLocate(CMsgOrder& order, int32_t shares, float price, CLoopbackServer::Bytes& out)
+{
+    // Located shares are lent, not traded: no position, account or day's record moves. The locate desk
+    // says it has the request (status 2), reports the shares found and closes the request.
+    order.status = 2;
+    Append(out, CLoopbackServer::Frame(order));
+    CMsgExecution located;
+    located.userId = order.userId;
+    located.SetSymbol(order.symbol);
+    located.market = kLocateMarket;
+    located.serverId = order.serverId;
+    located.orderId = order.orderId;
+    located.executionId = m_nextExecutionId++;
+    located.status = 1;
+    located.price = price > 0 ? price : order.price;
+    located.quantity = std::min(shares, order.quantity);
+    located.left = order.quantity - located.quantity;
+    located.side = order.side;
+    located.lastWord = order.time;
+    SetField(located.account, order.account);
+    SetField(located.reference, order.reference);
+    Append(out, CLoopbackServer::Frame(located));
+    order.executed = located.quantity;
+    order.status = 3;
+    Append(out, CLoopbackServer::Frame(order));
 }
 
 void CLoopbackOrderDesk::BookFill(Position& p, int32_t signedShares, double price)
@@ -300,7 +329,8 @@ void CLoopbackOrderDesk::AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& 
     confirm.side = order.side;
     confirm.reserved6 = order.time;
     SetField(confirm.reference, order.reference);
-    Append(out, CLoopbackServer::Frame(confirm));
+    m_dayCancels.push_back(CLoopbackServer::Frame(confirm));
+    Append(out, m_dayCancels.back());
     order.status = 3;
     Append(out, CLoopbackServer::Frame(order));
     m_dayOrders[order.serverId] = order;
@@ -403,6 +433,9 @@ CLoopbackServer::Bytes CLoopbackOrderDesk::DayRecords(int32_t afterExecution)
     CLoopbackServer::Bytes out;
     for (const auto& [id, order] : m_dayOrders)
         Append(out, CLoopbackServer::Frame(order));
+    // The day's cancel confirmations, as the order server replays them with its orders.
+    for (const CLoopbackServer::Bytes& frame : m_dayCancels)
+        Append(out, frame);
     for (const CLoopbackServer::Bytes& frame : m_dayExecutions) {
         CMsgExecution execution;
         if (frame.size() < sizeof(execution))

@@ -3,7 +3,8 @@
 // order server does. Every order is acknowledged (status 1, with a server id), then filled as the
 // desk's fill rule says (executions with their own ids, then the position, the account and the order's
 // status: 2 while partly filled, 3 when done), or rejected; cancels are confirmed (cancel status 3, order
-// status 3); a cancel without an order id cancels every open order. A cancel/replace changes an open order. It can also send server time and
+// status 3); a cancel without an order id cancels every open order. A locate (market 44) the rule fills
+// is granted: received (status 2), located (an execution of market 44) and closed, with no position. A cancel/replace changes an open order. It can also send server time and
 // repeat an execution. Installed on a server with Install; the desk must outlive the server's run.
 
 #include <cstdint>
@@ -92,6 +93,8 @@ private:
     // With m_mutex held: the frames of a fill of an open order.
     void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out, float price = 0);
     void AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out);
+    // With m_mutex held: a locate (market kLocateMarket) granted with that many shares.
+    void AppendLocate(CMsgOrder& order, int32_t shares, float price, CLoopbackServer::Bytes& out);
 
     // An order-status request (222) naming an open order is answered with a 222 holding it and a text.
     void OnOrderStatus(int connection, const CMsgOrderStatus& request);
@@ -138,5 +141,6 @@ private:
     int32_t m_traded = 0;
     CLoopbackServer::Bytes m_lastExecution;
     std::vector<CLoopbackServer::Bytes> m_dayExecutions;
+    std::vector<CLoopbackServer::Bytes> m_dayCancels;
     size_t m_cancels = 0;
 };

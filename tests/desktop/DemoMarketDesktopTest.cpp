@@ -3,10 +3,12 @@
 // rows, a book, bars or text within ten seconds (read from its pixels: text drawn into it, or a picture
 // that moves with the market).
 
+#include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <set>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "foundation/PriceText.h"
+#include "protocol/ChartRecords.h"
+#include "protocol/MessageTypes.h"
 #include "tools/CLoopbackDemoMarket.h"
 
 namespace {
@@ -54,6 +58,13 @@ constexpr MENU_ITEM kMenu[] = {
     {"Order History", NOTHING_YET}, {"Commodity Sorter", NOTHING_YET}, {"Basket Manager", NOTHING_YET},
 };
 constexpr int kItems = static_cast<int>(std::size(kMenu));
+int ItemOf(const std::string& name)
+{
+    for (int i = 0; i < kItems; ++i)
+        if (name == kMenu[i].name)
+            return i;
+    return -1;
+}
 // Items per scenario: each logs in anew and stays well inside the tier's time for one scenario.
 constexpr int kGroup = 4;
 
@@ -212,6 +223,206 @@ TEST_F(DemoMarketTradingDesktopTest, ABuyAndASellShowTheirClosedPnLInThePnLBoxes
                                            10000))
             << b.name << " box does not show the closed P&L of " << closed;
     }
+}
+
+
+// The demo market answers as the order server does: a two-sided quote goes live, so its buttons move and
+// cancel it, and its cancels come back on the Trader View's Cancels page after a relogin; a locate of a
+// hard-to-borrow symbol is offered at a price, taken with YES and granted onto the Locates page. The
+// layout holds a Level 2 window on MSFT and two trader views, one starting on Cancels, one on Locates
+// (the start page is the top of "Linked OpenBook window rect"; rectangles are bottom, left, right, top).
+class DemoMarketAnswersDesktopTest : public DesktopFixture {
+protected:
+    static constexpr int kLevel2Left = 700, kLevel2Top = 40;
+    void SetUpServer() override
+    {
+        m_run.AddProfileLines({"[Market]Show Click Entry on MM start=0",
+                               "[Window settings\\Window 01]Window ID=129",
+                               "[Window settings\\Window 01]Window rectangle=560,700,1300,40",
+                               "[Window settings\\Window 01]Window's symbol=MSFT",
+                               "[Window settings\\Window 02]Window ID=282",
+                               "[Window settings\\Window 02]Window rectangle=780,700,1300,580",
+                               "[Window settings\\Window 02]Linked OpenBook window rect=0,0,0,2",
+                               "[Window settings\\Window 03]Window ID=282",
+                               "[Window settings\\Window 03]Window rectangle=990,700,1300,790",
+                               "[Window settings\\Window 03]Linked OpenBook window rect=0,0,0,5",
+                               // F8 (scan code 66): Locate Stock in the Level 2 window.
+                               "[Keyboard Map Settings]229=66"});
+    }
+    void FindWindows()
+    {
+        ASSERT_TRUE(WindowAt(kLevel2Left, kLevel2Top, m_level2)) << "no Level 2 window";
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(m_level2).rfind("MSFT - ", 0) == 0; }))
+            << m_run.WindowName(m_level2);
+        // Each trader view shows its page sheet as a window of the same caption, the lowest in its rectangle.
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+            m_cancels = m_locates = DesktopWindow{};
+            for (DesktopWindow w : m_run.Windows("Trader View", true)) {
+                if (!m_run.Geometry(w))
+                    continue;
+                DesktopWindow& page = w.y < 785 ? m_cancels : m_locates;
+                if (page.id == 0 || w.y > page.y)
+                    page = w;
+            }
+            return m_cancels.id != 0 && m_locates.id != 0 && m_cancels.y > 600 && m_locates.y > 810;
+        })) << "the trader views did not show their page sheets";
+    }
+    // The first rows of a trader view page, below its column titles, as they are while the page is empty.
+    struct ROWS {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<unsigned> empty;
+    };
+    ROWS EmptyRows(DesktopWindow& page)
+    {
+        m_run.WaitSettled();
+        m_run.Geometry(page);
+        // The first rows are enough (the sheet may reach past the screen's bottom edge).
+        ROWS rows{page.x + 4, page.y + 24, std::min(page.width - 8, 1600 - page.x - 4), std::min(page.height - 60, 40), {}};
+        rows.empty = m_run.Pixels(rows.x, rows.y, rows.width, rows.height);
+        return rows;
+    }
+    // Rows drawn where the page was empty: a row of text changes many pixels.
+    bool ShowsRows(const ROWS& rows)
+    {
+        const std::vector<unsigned> now = m_run.Pixels(rows.x, rows.y, rows.width, rows.height);
+        if (now.size() != rows.empty.size())
+            return false;
+        size_t changed = 0;
+        for (size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != rows.empty[i] ? 1 : 0;
+        return changed > 100;
+    }
+    // A control of the two-sided page at a template point (dialog units): the page lies in the sheet below
+    // its tabs and spreads the template's controls over its width.
+    void ClickPage(const DesktopWindow& sheet, int dluX, int dluY)
+    {
+        const int pageWidth = sheet.width - 2 * kPageMargin;
+        const int x = kPageMargin + DluX(dluX) * pageWidth / DluX(338);
+        m_run.Click(sheet.x + x, sheet.y + kPageTop + DluY(dluY));
+    }
+    void TypeInPage(const DesktopWindow& sheet, int dluX, int dluY, const std::string& text)
+    {
+        ClickPage(sheet, dluX, dluY);
+        m_run.Keys("ctrl+a");
+        m_run.Type(text);
+    }
+    std::vector<CMsgOrder> Quote()
+    {
+        return Orders([](const CMsgOrder& o) { return o.Symbol() == "MSFT" && o.market != kLocateMarket; });
+    }
+
+    static constexpr int kPageMargin = 4, kPageTop = 26;
+    DesktopWindow m_level2, m_cancels, m_locates;
+};
+
+TEST_F(DemoMarketAnswersDesktopTest, ATwoSidedQuoteMovesAndCancelsByItsButtonsAndItsCancelsComeBackAfterARelogin)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_NO_FATAL_FAILURE(FindWindows());
+    const ROWS cancelRows = EmptyRows(m_cancels);
+
+    // The two-sided page from the Level 2 window's menu ("Two Sided Trade Entry").
+    DesktopWindow sheet;
+    auto sheetOver = [&] {
+        m_run.Geometry(m_level2);
+        for (const DesktopWindow& w : m_run.Windows("Click"))
+            if (w.x >= m_level2.x && w.y > m_level2.y && w.y < m_level2.y + m_level2.height)
+                return sheet = w, m_run.Geometry(sheet);
+        return false;
+    };
+    ASSERT_TRUE(m_run.Retry("the Level 2 window's Two Sided Trade Entry", [&] {
+        m_run.Keys("Escape");
+        desktopsteps::ContextMenu(m_run, m_level2, 200, 92, "t");
+    }, sheetOver)) << "no click sheet";
+    m_run.WaitPainted(sheet);
+
+    // A quote far from the market (it rests): bid 100, offer 900, 100 shares, moved by 0.05.
+    TypeInPage(sheet, 51, 11, "100");
+    TypeInPage(sheet, 205, 11, "900");
+    TypeInPage(sheet, 60, 31, "0.05");
+    TypeInPage(sheet, 205, 31, "100");
+    ClickPage(sheet, 37, 55);   // Sub
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Quote().size() == 2; }, 10000))
+        << "Sub sent " << Quote().size() << " orders";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Demo()->OrderDesk().OpenOrders().size() == 2; }));
+    // Live: Up moves both sides by the increment with a cancel/replace each.
+    auto replaces = [&] { return Received<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); };
+    ASSERT_TRUE(m_run.Retry("Up", [&] { ClickPage(sheet, 109, 55); }, [&] { return replaces().size() >= 2; }))
+        << "Up moved " << replaces().size() << " sides";
+    for (const CMsgCancelReplace& r : replaces())
+        EXPECT_TRUE(std::abs(r.price - 100.05f) < 0.001f || std::abs(r.price - 900.05f) < 0.001f) << r.price;
+    // CxA cancels both.
+    ClickPage(sheet, 85, 55);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Demo()->OrderDesk().CancelCount() == 2; }, 10000))
+        << "CxA cancelled " << m_run.Demo()->OrderDesk().CancelCount();
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ShowsRows(cancelRows); }, 10000))
+        << "the Cancels page shows no cancel";
+
+    // A relogin empties the windows and takes the day again from the server: the cancels with it.
+    const size_t logins = m_run.CountLog("The day's orders, executions and positions are taken afresh");
+    m_run.Server().Drop(0);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        return m_run.CountLog("The day's orders, executions and positions are taken afresh") > logins;
+    }, 60000)) << "no relogin";
+    m_run.WaitSettled();
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ShowsRows(cancelRows); }, 10000))
+        << "after the relogin the Cancels page is empty";
+}
+
+TEST_F(DemoMarketAnswersDesktopTest, AHardToBorrowLocateIsOfferedTakenWithYesAndGranted)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_NO_FATAL_FAILURE(FindWindows());
+    const ROWS locateRows = EmptyRows(m_locates);
+    ASSERT_TRUE(m_run.EnterText(m_level2, 40, 12, "pfe", [&] { return m_run.WindowName(m_level2).rfind("PFE - ", 0) == 0; }))
+        << m_run.WindowName(m_level2);
+    auto locates = [&] { return Orders([](const CMsgOrder& o) { return o.market == kLocateMarket; }); };
+    m_run.ClickIn(m_level2, 40, 12);
+    m_run.Keys("F8");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return locates().size() == 1; })) << "F8 sent no locate";
+    DesktopWindow question;
+    ASSERT_TRUE(m_run.WaitWindow("Locate Stock Suggested Price", question)) << "the offer brought no question";
+    EXPECT_TRUE(m_run.WaitLog("Locate Stock: Could NOT Locate")) << "no ticker line of the refusal";
+    // YES (its button at dialog units 62..112 across, 56..70 down) takes the offer.
+    m_run.Click(question.x + DluX(87), question.y + 102);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return locates().size() == 2; })) << "YES sent nothing";
+    EXPECT_FLOAT_EQ(locates()[1].price, CLoopbackDemoMarket::kLocateOffer);
+    EXPECT_TRUE(m_run.WaitLog("Locate Stock: Located ")) << "the locate was not granted";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ShowsRows(locateRows); }, 10000))
+        << "the Locates page shows no locate in " << locateRows.width << "x" << locateRows.height << " at "
+        << locateRows.x << "," << locateRows.y;
+    EXPECT_EQ(m_run.Demo()->OrderDesk().PositionShares("PFE"), 0) << "a locate trades nothing";
+}
+
+// A chart closed and opened again: the chart data cache, not fed while no chart was open, asks the
+// chart server again rather than show what it held from before.
+TEST_F(DemoMarketAnswersDesktopTest, AChartOpenedAgainAsksTheServerForItsBars)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    auto requests = [&] {
+        return Received<CMsgChartRequest>(CONNECTION_CHART, M_CHART_REQUEST,
+                                          [](const CMsgChartRequest& r) { return r.Symbol() == "IBM"; })
+            .size();
+    };
+    size_t asked = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "opened" : "opened again");
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(ItemOf("Chart"));
+        DesktopWindow chart;
+        ASSERT_TRUE(WaitNewWindow(before, chart)) << "no chart";
+        m_run.Move(chart, 10, 580);
+        ASSERT_TRUE(m_run.EnterText(chart, 60, 12, "ibm", [&] { return requests() > asked; }))
+            << "the chart asked the server nothing";
+        m_run.WaitSettled();
+        asked = requests();
+        m_run.CloseWindow(chart);
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(chart.id); }, 10000));
+    }
+    EXPECT_TRUE(m_run.WaitLog("Chart data was not followed from")) << "the cache did not say it asks again";
 }
 
 }  // namespace

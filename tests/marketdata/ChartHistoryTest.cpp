@@ -276,9 +276,74 @@ TEST_F(ChartQueriesTest, IntradayBarsFromTheStartWithTheLiveBar)
     CMsgTrade later = Trade("A", 21.0f, 3, Today(9, 35, 1));   // a new minute: appended
     Send(later);
     got = cache->GetBars(Request("A", CHART_INTRADAY, Today(9, 32), Today(16, 0), 1));
-    ASSERT_EQ(got.bars.size(), 5u) << "the finished 09:34 bar joined the history, the live one follows";
+    ASSERT_EQ(got.bars.size(), 4u) << "the finished 09:34 bar joined the held one, the live one follows";
+    EXPECT_EQ(got.bars[2].time, Today(9, 34));
+    EXPECT_EQ(got.bars[2].volume, 107) << "the reply's part of the minute and the live part, once";
+    EXPECT_EQ(got.bars[2].high, 20.0);
     EXPECT_EQ(got.bars.back().time, Today(9, 35));
     EXPECT_EQ(got.bars.back().close, 21.0);
+    EXPECT_EQ(History(CHART_INTRADAY, "A").bars.size(), 5u) << "09:30 to 09:34, each minute once";
+}
+
+TEST_F(ChartQueriesTest, AFeedThatStoppedIsAskedOfTheServerAgainWhenItResumes)
+{
+    const CMsgChartRequest minutes = Request("A", CHART_INTRADAY, At(2026, 6, 6, 6, 0), Today(20, 0), 1);
+    struct Row {
+        const char* name;
+        bool stopped;      // the feed stopped between the first load and the second query
+        bool heldAgain;    // the second query is answered from what is held
+    };
+    const Row rows[] = {
+        {"fed throughout: answered from the cache", false, true},
+        {"stopped and resumed: asked again", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        cache->Clear();
+        cache->ForgetLastRequest();
+        host.now = Today(9, 35, 10);
+        Intraday("A", Minutes(Today(9, 30), 6));   // 09:30 to 09:35, the 09:35 bar part of its minute
+        Daily("A", {DBAR(static_cast<int32_t>(Today(12, 0)), 10, 11, 9, 10, 1000)});
+        CMsgTrade t = Trade("A", 20.0f, 7, Today(9, 35, 20));
+        Send(t);
+        for (int i = 0; i < 60; ++i) {
+            CMsgTrade tick = Trade("A", 20.0f, 1, Today(9, 35, 21));
+            Send(tick);
+        }
+        ASSERT_FALSE(cache->GetBars(minutes).bars.empty());
+        if (row.stopped) {
+            cache->FeedStopped();
+            EXPECT_EQ(cache->UnfedSince(), Today(9, 35, 10));
+            host.now = Today(9, 41, 5);   // trades of six minutes never reach the cache
+        }
+        cache->FeedResumed();
+        EXPECT_EQ(cache->UnfedSince(), 0);
+        host.ClearSent();
+        const CBarData again = cache->GetBars(minutes);
+        EXPECT_EQ(again.bars.empty(), !row.heldAgain);
+        EXPECT_EQ(host.Sent().size(), row.heldAgain ? 0u : 1u);
+        DBAR live(0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(cache->GetCurrentBar("A", live), row.heldAgain) << "the part-minute live bar goes with the rest";
+        CBarData daily;
+        EXPECT_EQ(cache->GetHistory(CHART_DAILY, "A", daily), row.heldAgain);
+        EXPECT_EQ(cache->GetTickCount("A") > 0, row.heldAgain);
+        if (row.heldAgain)
+            continue;
+        // The answer reaching up to now is what the chart shows: every minute the server gives, once.
+        Intraday("A", Minutes(Today(9, 30), 12));
+        const CBarData answered = cache->GetBars(minutes);
+        ASSERT_EQ(answered.bars.size(), 12u);
+        for (size_t i = 0; i < answered.bars.size(); ++i) {
+            EXPECT_EQ(answered.bars[i].time, Today(9, 30) + int64_t(i) * 60);
+            EXPECT_EQ(answered.bars[i].volume, 100) << "no part of a minute from before the stop";
+        }
+    }
+    // An empty cache has nothing to forget and says nothing.
+    host.log.clear();
+    cache->Clear();
+    cache->FeedStopped();
+    cache->FeedResumed();
+    EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(ChartQueriesTest, MinuteBarsAreGroupedIntoBucketsStampedWithTheirEnd)

@@ -245,6 +245,20 @@ TEST_F(ChartTimeSalesTest, SeventhDayEvictsTheFirstStored)
             << day;
 }
 
+TEST_F(ChartTimeSalesTest, TodayIsAskedAgainAfterTheFeedStoppedAndEarlierDaysStay)
+{
+    TosHistory h;
+    h.T(static_cast<int32_t>(Today(9, 30)), 10.0f, 100, "NYS");
+    Load("IBM", h);
+    Load("IBM", h, false, At(2026, 6, 9, 9, 0));
+    cache->FeedStopped();
+    cache->FeedResumed();
+    CLabelList out;
+    EXPECT_FALSE(cache->FillTimeSales(Request("IBM", CHART_TICKS, Today(9, 0), 0), out, false, true, true))
+        << "today's lines miss the trades of the spell";
+    EXPECT_TRUE(cache->FillTimeSales(Request("IBM", CHART_TICKS, At(2026, 6, 9, 9, 0), 0), out, false, true, true));
+}
+
 TEST_F(ChartTimeSalesTest, DamagedRepliesStopAtTheirEnd)
 {
     TosHistory h;

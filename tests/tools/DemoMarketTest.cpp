@@ -81,12 +81,18 @@ struct DemoLink
         s.flags = flags;
         Post(s, CONNECTION_DATA);
     }
-    // The records of a type received on a connection, as they came.
+    // The records of a type received on a connection, as they came (held: in a WaitFor predicate, which
+    // runs with the client's lock held).
     template <typename T>
     std::vector<T> Records(int32_t type, int kind)
     {
-        std::vector<T> out;
         std::lock_guard<std::mutex> lock(client.mutex);
+        return RecordsHeld<T>(type, kind);
+    }
+    template <typename T>
+    std::vector<T> RecordsHeld(int32_t type, int kind)
+    {
+        std::vector<T> out;
         for (const LinkTestClient::Received& r : client.messages) {
             if (r.kind != kind || r.bytes.size() < sizeof(T))
                 continue;
@@ -109,6 +115,13 @@ CMsgOrder Order(const std::string& symbol, int32_t side, int32_t type, float pri
     order.quantity = shares;
     order.timeInForce = 99999;
     SetField(order.account, "DEMO-1");
+    return order;
+}
+
+CMsgOrder Locate(const std::string& symbol, float price, int32_t shares)
+{
+    CMsgOrder order = Order(symbol, 1, 0, price, shares);
+    order.market = kLocateMarket;
     return order;
 }
 
@@ -407,6 +420,13 @@ TEST(DemoMarket, OrdersMeetTheFillRules)
         {"over the size limit", Order("IBM", 1, 1, 0, 10001), true, 0, 0},
         {"a symbol the demo does not trade", Order("ZZZZ", 1, 1, 0, 100), true, 0, 0},
         {"a halted symbol", Order(halted, 1, 1, 0, 100), true, 0, 0},
+        // Locates lend shares: granted whole, halted or not; a falling symbol is offered at a price.
+        {"a locate is granted", Locate("IBM", 0, 500), false, 500, 0},
+        {"a locate of a halted symbol is granted", Locate(halted, 0, 100), false, 100, 0},
+        {"a locate of a hard-to-borrow symbol is offered", Locate("PFE", 0, 300), true, 0, 0},
+        {"a locate at the offered price is granted", Locate("PFE", CLoopbackDemoMarket::kLocateOffer, 300), false,
+         300, CLoopbackDemoMarket::kLocateOffer},
+        {"a locate of a symbol the demo does not quote", Locate("ZZZZ", 0, 100), true, 0, 0},
     };
     for (const CASE& c : cases) {
         const CLoopbackOrderDesk::Answer answer = demo.FillRule(c.order);
@@ -419,6 +439,79 @@ TEST(DemoMarket, OrdersMeetTheFillRules)
             EXPECT_FALSE(answer.rejectReason.empty()) << c.what;
         }
     }
+    const CLoopbackOrderDesk::Answer offer = demo.FillRule(Locate("CMCSA", 0, 100));
+    EXPECT_EQ(offer.rejectPrice, CLoopbackDemoMarket::kLocateOffer) << "the offer the slips resend takes up";
+    EXPECT_EQ(offer.rejectReason, "Hard to borrow");
+}
+
+// As the order server answers: a resting order goes live after its acknowledgement, a cancel is
+// replayed with the day's orders at the next login, and a locate is received, located and closed
+// without a position, or refused with an offer.
+TEST(DemoMarket, OrdersGoLiveCancelsReplayAndLocatesAnswer)
+{
+    DemoLink link;
+    ASSERT_TRUE(link.LogIn());
+    float bid = 0, ask = 0, last = 0;
+    ASSERT_TRUE(link.demo.Quote("KO", bid, ask, last));
+    auto orderStatuses = [&](int32_t serverId) {
+        std::vector<int32_t> out;
+        for (const CMsgOrder& o : link.Records<CMsgOrder>(M_ORDER, CONNECTION_ORDER))
+            if (o.serverId == serverId)
+                out.push_back(o.status);
+        return out;
+    };
+    link.Post(Order("KO", 1, 2, bid * 0.5f, 100), CONNECTION_ORDER);
+    int32_t resting = 0;
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        for (const CMsgOrder& o : link.RecordsHeld<CMsgOrder>(M_ORDER, CONNECTION_ORDER))
+            if (o.Symbol() == "KO" && o.status == 2)
+                resting = o.serverId;
+        return resting != 0;
+    }));
+    EXPECT_EQ(orderStatuses(resting), (std::vector<int32_t>{1, 2})) << "acknowledged, then live";
+
+    CMsgCancel cancel;
+    cancel.SetSymbol("KO");
+    cancel.serverId = resting;
+    link.Post(cancel, CONNECTION_ORDER);
+    ASSERT_TRUE(
+        link.client.WaitFor([&] { return link.RecordsHeld<CMsgCancel>(M_CANCEL, CONNECTION_ORDER).size() == 1; }));
+
+    // The day as the next login asks for it: the cancelled order and its cancel.
+    const CLoopbackServer::Bytes day = link.demo.OrderDesk().DayRecords(0);
+    int cancels = 0;
+    for (size_t at = 0; at + sizeof(CMessage) <= day.size();) {
+        const auto* m = reinterpret_cast<const CMessage*>(day.data() + at);
+        if (m->size <= 0)
+            break;
+        if (m->type == M_CANCEL && static_cast<size_t>(m->size) >= sizeof(CMsgCancel)) {
+            CMsgCancel replayed;
+            std::memcpy(static_cast<void*>(&replayed), m, sizeof replayed);
+            EXPECT_EQ(replayed.serverId, resting);
+            EXPECT_EQ(replayed.status, 3);
+            ++cancels;
+        }
+        at += static_cast<size_t>(m->size);
+    }
+    EXPECT_EQ(cancels, 1);
+
+    // Locates: one granted, one offered.
+    link.Post(Locate("IBM", 0, 400), CONNECTION_ORDER);
+    link.Post(Locate("PFE", 0, 200), CONNECTION_ORDER);
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        return !link.RecordsHeld<CMsgExecution>(M_EXECUTION, CONNECTION_ORDER).empty() &&
+               !link.RecordsHeld<CMsgReject>(M_REJECT, CONNECTION_ORDER).empty();
+    }));
+    const std::vector<CMsgExecution> located = link.Records<CMsgExecution>(M_EXECUTION, CONNECTION_ORDER);
+    ASSERT_EQ(located.size(), 1u);
+    EXPECT_EQ(located[0].market, kLocateMarket);
+    EXPECT_EQ(located[0].quantity, 400);
+    EXPECT_EQ(orderStatuses(located[0].serverId), (std::vector<int32_t>{2, 3})) << "received, then closed";
+    EXPECT_EQ(link.demo.OrderDesk().PositionShares("IBM"), 0) << "a locate trades nothing";
+    const CMsgReject refused = link.Records<CMsgReject>(M_REJECT, CONNECTION_ORDER)[0];
+    EXPECT_EQ(refused.Symbol(), "PFE");
+    EXPECT_EQ(refused.price, CLoopbackDemoMarket::kLocateOffer);
+    EXPECT_EQ(refused.market, kLocateMarket);
 }
 
 TEST(DemoMarket, TheRestOfALargeOrderFillsInPieces)

@@ -7,6 +7,10 @@
 #include "tests/windows/charts/ChartFixture.h"
 #include "tools/CLoopbackDemoMarket.h"
 
+#include <set>
+
+#include "protocol/OrderRecords.h"
+
 using namespace chartstest;
 using sessiontest::WaitFor;
 
@@ -73,4 +77,137 @@ TEST_F(ChartDemoMarket, AMinuteChartEndsAtTheLivePriceAndGainsALiveBarWithinAMin
         << "records " << c.GetSeriesRecordCount("MSFT.close") << " of " << loaded;
     const int now = c.GetSeriesRecordCount("MSFT.close");
     EXPECT_GT(c.GetTime("MSFT.close", now), newest);
+}
+
+namespace {
+
+// The clock stands still at a whole minute and ten seconds, before the demo market is made (its past
+// ends at its making), and moves only as the test steps the market.
+struct PinnedClock {
+    PinnedClock()
+    {
+        const int64_t now = CClock::Now();
+        CClock::Pin((now - now % 60 + 10) * 1000);
+    }
+    ~PinnedClock() { CClock::Unpin(); }
+};
+
+struct SHOWN_BAR {
+    int64_t time = 0;
+    double open = 0, high = 0, low = 0, close = 0, volume = 0;
+    bool operator==(const SHOWN_BAR&) const = default;
+};
+
+std::vector<SHOWN_BAR> Shown(CChartCtrl& c, const std::string& symbol)
+{
+    std::vector<SHOWN_BAR> out;
+    const int n = c.GetSeriesRecordCount(symbol + ".close");
+    for (int r = 1; r <= n; ++r)
+        out.push_back({static_cast<int64_t>(c.GetTime(symbol + ".close", r)), c.GetValue(symbol + ".open", r),
+                       c.GetValue(symbol + ".high", r), c.GetValue(symbol + ".low", r),
+                       c.GetValue(symbol + ".close", r), c.GetValue(symbol + ".volume", r)});
+    return out;
+}
+
+class ChartReopenedOnDemoMarket : public sessiontest::LoopbackSession {
+protected:
+    void SetUp() override
+    {
+        sessiontest::LoopbackSession::SetUp();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("297-chart.dlg"));
+        RegisterWindows_charts();
+        m_demo.Install(m_server);
+        ASSERT_TRUE(ConnectAndLogIn());
+        ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        sessiontest::LoopbackSession::TearDown();
+    }
+    // A one-minute chart of the symbol, loaded.
+    CChart* OpenMinutes(const std::string& symbol)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = WT_CHART;
+        SetField(record.symbol, symbol);
+        if (!m_client->CreateDialog(record, TRUE)) {
+            ADD_FAILURE() << m_client->GetLastError();
+            return nullptr;
+        }
+        CChart* w = dynamic_cast<CChart*>(m_client->FindLastDialog(WT_CHART));
+        if (!w || !WaitFor([&] { return !w->Request().Symbol().empty() && !w->IsAwaitingReply(); }))
+            return nullptr;
+        w->IntervalList().SetCurSel(kOneMinute);
+        w->OnIntervalChange();
+        if (!WaitFor([&] {
+                return w->Request().kind == CHART_INTRADAY && !w->IsAwaitingReply() && !w->IsExtendingHistory() &&
+                       w->LiveReady() == 1 && w->Chart().GetSeriesRecordCount(symbol + ".close") > 100;
+            }))
+            return nullptr;
+        return w;
+    }
+    // The market trades on for a while; the clock moves with it.
+    void Trade(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            CClock::Advance(1000);
+            m_demo.Step();
+        }
+    }
+
+    // Waits until the session has handled what the market sent so far on the data connection.
+    bool Settle()
+    {
+        const size_t before = m_client->GetAdminMessageCount();
+        CMsgText marker;
+        marker.userId = m_client->GetTraderId();
+        SetField(marker.text, "settled: nothing changed");
+        m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(marker));
+        return WaitFor([&] { return m_client->GetAdminMessageCount() > before; });
+    }
+
+    PinnedClock m_clock;
+    TimeZoneGuard m_zone{NoonZone().c_str()};
+    CLoopbackDemoMarket m_demo{7};
+};
+
+}  // namespace
+
+TEST_F(ChartReopenedOnDemoMarket, AChartOpenedAgainShowsEveryMinuteAsTheServerGivesIt)
+{
+    CChart* first = OpenMinutes("IBM");
+    ASSERT_NE(first, nullptr);
+    Trade(95);   // live bars in the cache, the last part of its minute
+    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(20); return first->Chart().GetSeriesRecordCount("IBM.close") > 0; }));
+    m_client->PostDeleteDialog(first);
+    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(20); return !CBaseDlg::IsLiveObject(first); }));
+    ASSERT_TRUE(WaitFor([&] { return !m_client->IsChartDataWanted(); }));
+    const int64_t closedAt = CClock::Now();
+    Trade(4 * 60);   // four minutes and more unseen by the cache
+    ASSERT_TRUE(Settle());
+
+    CChart* again = OpenMinutes("IBM");
+    ASSERT_NE(again, nullptr);
+    const std::vector<SHOWN_BAR> reopened = Shown(again->Chart(), "IBM");
+    // Every minute from before the close to now is there, once.
+    std::set<int64_t> times;
+    for (const SHOWN_BAR& b : reopened)
+        times.insert(b.time);
+    EXPECT_EQ(times.size(), reopened.size()) << "a minute shown twice";
+    for (int64_t t = closedAt - closedAt % 60 - 120; t <= CClock::Now(); t += 60)
+        EXPECT_EQ(times.count(t), 1u) << "minute " << (t - closedAt) / 60 << " from the close";
+
+    // A fresh request (Refresh: straight to the server) shows the same bars.
+    again->OnRefresh();
+    ASSERT_TRUE(WaitFor([&] { return !again->IsAwaitingReply() && again->LiveReady() == 1; }));
+    const std::vector<SHOWN_BAR> fresh = Shown(again->Chart(), "IBM");
+    ASSERT_EQ(fresh.size(), reopened.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(reopened[i], fresh[i]) << "record " << i + 1 << " at " << fresh[i].time - closedAt
+                                         << " s from the close: volume " << reopened[i].volume << " against "
+                                         << fresh[i].volume;
+        if (HasFailure())
+            break;
+    }
 }
