@@ -335,9 +335,14 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
 bool DesktopFixture::WindowAt(int x, int y, DesktopWindow& out)
 {
     return CDesktopRun::WaitUntil([&] {
-        for (DesktopWindow w : m_run.Windows("", true))
-            if (m_run.Geometry(w) && w.x == x && w.y == y)
+        for (DesktopWindow w : m_run.Windows("", true)) {
+            // Under a manager the stored place is the frame's (the program places its windows so), or the
+            // window's own where its frame has no border or title bar.
+            DesktopWindow frame{m_run.Frame(w), 0, 0, 0, 0};
+            const bool framed = m_run.WindowManager() && frame.id && m_run.Geometry(frame);
+            if (m_run.Geometry(w) && ((w.x == x && w.y == y) || (framed && frame.x == x && frame.y == y)))
                 return out = w, true;
+        }
         return false;
     });
 }

@@ -84,7 +84,8 @@ protected:
     static CMsgOrder WorkingLimitBuy(int32_t serverId, const char* symbol, float price, const char* account);
     // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
     bool HasColour(int x, int y, int width, int height, unsigned colour);
-    // Waits for the window at a place of the stored layout (its top-left corner).
+    // Waits for the window at a place of the stored layout (its top-left corner; under a manager, its
+    // frame's).
     bool WindowAt(int x, int y, DesktopWindow& out);
 
     // Records of `type` the server received on a connection that `match` accepts (all when none), in order.
