@@ -179,6 +179,29 @@ TEST_F(PopupStackingAtOpenDesktopTest, TheClickSheetShownAsItsWindowOpensIsAbove
     }
 }
 
+// A Level 2 window made Always on Top from its menu, the program closed and started again: the stored
+// window opens topmost with its sheet above it (a manager puts the window in its layer of topmost windows,
+// and the sheet, its transient, goes with it), and both stay over the main window clicked.
+TEST_F(PopupStackingAtOpenDesktopTest, TheClickSheetOfAWindowStoredAlwaysOnTopIsAboveItAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow level2, sheet;
+    ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
+    ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
+    desktopsteps::ContextMenu(m_run, level2, 200, 92, "Up Return");  // its last item, "Always on Top"
+    m_run.WaitSettled(500);
+    ASSERT_TRUE(m_run.CloseProgram()) << "the program did not close";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not come back";
+    ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not come back with its window";
+    ASSERT_NO_FATAL_FAILURE(ExpectAboveAndShown(sheet, level2, 60, 12));
+    m_run.ClickIn(m_main, m_main.width - 8, m_main.height / 2);  // its body, clear of its menu and buttons
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return LiesAbove(level2, m_main); }, 10000))
+        << "a click on the main window put it over the Always on Top window";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return LiesAbove(sheet, level2); }, 10000))
+        << "a click on the main window put the sheet under its Always on Top window";
+}
+
 // The Trader View's sheet, shown as the window opens.
 TEST_F(PopupStackingDesktopTest, TheTraderViewSheetIsAboveItsWindowAndStaysAboveAClick)
 {
