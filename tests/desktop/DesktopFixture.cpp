@@ -25,9 +25,15 @@ constexpr int kLongWatchdogSeconds = 840;
 
 }  // namespace
 
+bool DesktopFixture::WindowManager() const
+{
+    const char* manager = std::getenv("CP_DESKTOP_WINDOW_MANAGER");
+    return manager && *manager && std::string(manager) != "0";
+}
+
 void DesktopFixture::SetUp()
 {
-    const std::string missing = CDesktopRun::MissingTools();
+    const std::string missing = CDesktopRun::MissingTools(WindowManager());
     if (!missing.empty())
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -35,6 +41,8 @@ void DesktopFixture::SetUp()
                      LongScenario() ? kLongWatchdogSeconds : kWatchdogSeconds);
     if (BareServer())
         m_run.UseBareServer();
+    if (WindowManager())
+        m_run.UseWindowManager();
     ASSERT_TRUE(m_run.Start()) << m_run.Error();
     SetUpServer();
 }
@@ -47,7 +55,8 @@ void DesktopFixture::TearDown()
         for (const DesktopWindow& w : m_run.Windows("", true))
             std::cerr << " [" << w.id << " \"" << m_run.WindowName(w) << "\" " << w.x << "," << w.y << " " << w.width
                       << "x" << w.height << "]";
-        std::cerr << "\nthe last step: " << m_run.Step() << "\n";
+        std::cerr << "\nthe last step: " << m_run.Step()
+                  << (m_run.WindowManager() ? " (under the window manager)" : " (bare display)") << "\n";
         std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
                   << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
     }
@@ -326,9 +335,14 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
 bool DesktopFixture::WindowAt(int x, int y, DesktopWindow& out)
 {
     return CDesktopRun::WaitUntil([&] {
-        for (DesktopWindow w : m_run.Windows("", true))
-            if (m_run.Geometry(w) && w.x == x && w.y == y)
+        for (DesktopWindow w : m_run.Windows("", true)) {
+            // Under a manager the stored place is the frame's (the program places its windows so), or the
+            // window's own where its frame has no border or title bar.
+            DesktopWindow frame{m_run.Frame(w), 0, 0, 0, 0};
+            const bool framed = m_run.WindowManager() && frame.id && m_run.Geometry(frame);
+            if (m_run.Geometry(w) && ((w.x == x && w.y == y) || (framed && frame.x == x && frame.y == y)))
                 return out = w, true;
+        }
         return false;
     });
 }

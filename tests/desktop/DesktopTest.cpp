@@ -364,7 +364,7 @@ TEST_F(DesktopTest, TabHopsBetweenLevel2WindowsAndTheKeysTradeTheWindowReached)
     DesktopWindow first = OpenLevel2();
     m_run.Move(first, 10, 300);
     DesktopWindow second = OpenLevel2();
-    m_run.Move(second, 420, 300);
+    m_run.Move(second, 520, 300);  // clear of the first: a click into one raises it over the other
     const auto load = [&](const DesktopWindow& w, const std::string& lower, const std::string& upper) {
         return m_run.EnterText(w, 40, 12, lower, [&] { return m_run.WindowName(w).rfind(upper + " - ", 0) == 0; });
     };
