@@ -309,6 +309,14 @@ void CMiscPage::OnMarketMakerDialog(UINT id)
     }
 }
 
+// The windows a layout opens again come up behind the settings sheet the trader is working in, which
+// keeps the keyboard.
+void CMiscPage::KeepSheetOnTop()
+{
+    if (CWnd* sheet = GetTopLevelParent(); sheet && sheet != this && sheet->IsWindowVisible())
+        sheet->SetForegroundWindow();
+}
+
 void CMiscPage::OnSaveLayout()
 {
     CFileDialog dialog(FALSE, "ini", "*.ini", OFN_OVERWRITEPROMPT, kLayoutFilter, this);
@@ -319,6 +327,7 @@ void CMiscPage::OnSaveLayout()
     std::string reason;
     const bool saved = SaveProfile(m_settings, dialog.GetPathName(), false, &reason);
     m_host.OpenDialogs();
+    KeepSheetOnTop();
     if (!saved) {
         m_host.WriteLog("Layout not saved to '" + dialog.GetPathName() + "': " + reason);
         MessageBox("The layout could not be saved to '" + dialog.GetPathName() + "':\n" + reason,
@@ -369,6 +378,7 @@ void CMiscPage::OnLoadLayout()
     if (m_settings.layout.ecnColorScheme != COLOR_SCHEME_CUSTOM)
         BuildColorScheme(m_settings.layout.ecnColorScheme, m_host.EcnColors());
     m_host.OpenDialogs();
+    KeepSheetOnTop();
 
     // The page shows what was loaded, so OK keeps it rather than writing the old values back.
     LoadWorkingValues();

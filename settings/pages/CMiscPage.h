@@ -36,6 +36,7 @@ public:
     void OnBrowseLogFolder();
     void OnBrowseProfileFolder();
     void OnSaveLayout();
+    void KeepSheetOnTop();
     void OnLoadLayout();
     void OnMarketMakerDialog(UINT id);
 
