@@ -183,6 +183,9 @@ TEST_F(PlacesAndKeysDesktop, AnAlertFiringWhileTheTraderTypesElsewhereLeavesTheK
     OpenFromWindowsMenu(14);  // Price Alerts
     DesktopWindow alerts;
     ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
+    // A window opened from the menu takes the keyboard.
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == alerts.id; }, 10000))
+        << "the window opened from the menu did not get the keyboard";
     m_run.Move(alerts, 20, 300);
     ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
         m_run.ClickIn(alerts, DluX(63), 28);
