@@ -37,6 +37,7 @@ public:
     void OnBrowseProfileFolder();
     void OnSaveLayout();
     void KeepSheetOnTop();
+    LRESULT OnRaiseSheet(WPARAM, LPARAM);
     void OnLoadLayout();
     void OnMarketMakerDialog(UINT id);
 

@@ -5,6 +5,7 @@
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
 
 #include "tools/CLoopbackBookScript.h"
 #include "tools/CLoopbackOrderDesk.h"
@@ -49,7 +50,7 @@ protected:
     {
         std::string out;
         for (const DesktopWindow& w : m_run.Windows("", true))
-            out += "[\"" + m_run.WindowName(w) + "\" " + Describe(w) + "] ";
+            out += "[" + std::to_string(w.id) + " \"" + m_run.WindowName(w) + "\" " + Describe(w) + "] ";
         return out;
     }
 
@@ -280,6 +281,43 @@ TEST_F(PlacesAndKeysDesktop, EveryKindMovedComesBackToThePixelStartAfterStart)
         if (HasFailure())
             return;
     }
+}
+
+// Save Layout from the settings sheet closes the tool windows and opens them again: they come up behind
+// the sheet the trader is working in (a Level 2 window laid over the sheet's corner).
+TEST_F(PlacesAndKeysDesktop, SaveLayoutOpensTheWindowsAgainBehindTheSettingsSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(0);  // Market Maker
+    DesktopWindow level2;
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+    DesktopWindow sheet;
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
+    // The Layout page, found by its Load Layout chooser (put away).
+    int layoutTab = 0;
+    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
+    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
+                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    // The Level 2 window under the sheet's top-left corner; the sheet over it.
+    m_run.Move(level2, sheet.x + 40, sheet.y + 30);
+    m_run.FocusWindow(sheet);
+    m_run.WaitSettled(500, 5000);
+    const int cornerX = sheet.x + 45, cornerY = sheet.y + 35, cornerWidth = 120, cornerHeight = 40;
+    const std::vector<unsigned> corner = m_run.Pixels(cornerX, cornerY, cornerWidth, cornerHeight);
+    const std::string layout = m_run.Folder() + "/behind.ini";
+    const std::string level2Name = m_run.WindowName(level2);
+    ASSERT_TRUE(m_run.Retry("Save Layout's chooser", [&] {
+        m_run.FocusWindow(sheet);
+        m_run.Keys("alt+s");
+    }, [&] { return !m_run.Windows("Save As").empty(); }, 8000));
+    ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Save As", layout)) << "the chooser did not take the path";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        return !Shown().count(level2.id) && !desktopsteps::WindowsNamed(m_run, level2Name).empty();
+    }, 20000)) << "the Level 2 window was not opened again; showing: " << DescribeShown();
+    m_run.WaitSettled(1000, 10000);
+    EXPECT_TRUE(m_run.Pixels(cornerX, cornerY, cornerWidth, cornerHeight) == corner)
+        << "a window opened again over the settings sheet; showing: " << DescribeShown();
 }
 
 }  // namespace
