@@ -701,8 +701,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
                 if (QWindow* native = w->windowHandle())
                     native->setFlags(windowFlags);
             }
-            std::lock_guard lock(d->lock);
-            d->exStyle = top ? (d->exStyle | WS_EX_TOPMOST) : (d->exStyle & ~WS_EX_TOPMOST);
+            {
+                std::lock_guard lock(d->lock);
+                d->exStyle = top ? (d->exStyle | WS_EX_TOPMOST) : (d->exStyle & ~WS_EX_TOPMOST);
+            }
+            // Made topmost, it comes up over the rest (a manager does it for the "above" state).
+            if (top && w->isWindow() && w->isVisible())
+                CWndPrivate::Raised(w);
         } else if (insertAfter == &wndTop) {
             w->raise();
         } else if (insertAfter == &wndBottom) {

@@ -220,9 +220,6 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         LearnFrame(widget);
         const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
         w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
-        // A window manager raises a window dragged by its title bar: its pop-ups go with it.
-        if (alive.Alive() && widget->isWindow())
-            RaiseOwnedPopups(widget);
         return !alive.Alive();
     }
     case QEvent::Close: {
@@ -247,6 +244,22 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     case QEvent::Hide:
         w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
         return !alive.Alive();
+    case QEvent::WindowStateChange: {
+        // The window system minimised or restored the window (a manager's title-bar button, its window
+        // list): the window hears it as the system command the title bar sends on the desktop the windows
+        // were made for (the main window hides and shows its tool windows by it). The program's own
+        // changes are not spontaneous: they came through the command already. A window brought back
+        // maximised is left so (the restore command would make it normal).
+        if (!ev->spontaneous() || !widget->isWindow())
+            return false;
+        const bool was = static_cast<QWindowStateChangeEvent*>(ev)->oldState() & Qt::WindowMinimized;
+        const Qt::WindowStates now = widget->windowState();
+        if (!was && (now & Qt::WindowMinimized))
+            w->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        else if (was && !(now & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            w->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        return !alive.Alive();
+    }
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         if (!widget->isWindow())
@@ -258,14 +271,14 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
         --activationsDispatched;
         if (active && alive.Alive())
-            RaiseOwnedPopups(widget);
+            Raised(widget);
         return !alive.Alive();
     }
     case QEvent::ZOrderChange:
         // The program raised a top-level window (BringWindowToTop, SetForegroundWindow, SetWindowPos):
         // its pop-ups go over it. The layer's own restacking and lowering are not raises.
         if (widget->isWindow())
-            RaiseOwnedPopups(widget);
+            Raised(widget, true);
         return false;
     case QEvent::FocusIn: {
         if (w->d->generic && !widget->isWindow())
@@ -300,10 +313,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         // key map, and from there to another window).
         if (press && !widget->isEnabled() && !widget->isWindow())
             w->KeepFocusInWindow();
-        // A click on a window raises it where a window manager runs, and its pop-ups stay over it
-        // either way (the press reaches each window it passes through: raising again changes nothing).
+        // A click on a window raises it with its pop-ups, as a window manager does (the press reaches
+        // each window it passes through: raising again changes nothing).
         if (press)
-            RaiseOwnedPopups(widget->window());
+            Raised(widget->window(), true);
         w->d->defaultWanted = false;
         w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
         if (!alive.Alive())

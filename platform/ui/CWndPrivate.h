@@ -86,12 +86,16 @@ public:
     static RECT FrameRect(const QWidget* w);
     // Windows whose activation (WM_NCACTIVATE, WM_ACTIVATE) is being handled now.
     static int activationsDispatched;
-    // Stacking of owned pop-ups (CWndStacking.cpp). The desktop without a window manager keeps no
-    // owned window above its owner (the transient hint is a window manager's), so the layer restacks:
-    // a pop-up as it shows, and an owner's shown pop-ups (theirs after them) when the owner shows, is
-    // raised, activated, clicked or moved.
-    static void RaiseOwnedPopups(QWidget* owner);
-    // A top-level window about to be mapped: above its owner if it has one, its own pop-ups above it.
+    // The order of top-level windows (CWndStacking.cpp): an owned pop-up above its owner, a topmost
+    // window above the rest. Under a window manager the windows tell it (transient-for, "above") and it
+    // keeps the order; without one the layer restacks by hand.
+    static bool WindowManagerRuns();
+    // A top-level window raised (clicked, activated, raised by the program, made topmost): without a
+    // manager it comes up with its pop-ups over it, and the topmost windows stay over it unless it is one.
+    // `surely` where a manager surely raised it too (a click, the program's own raise).
+    static void Raised(QWidget* window, bool surely = false);
+    // A top-level window about to be mapped: above its owner if it has one, its own pop-ups above it; once
+    // mapped it names its owner to the window system.
     static void StackOnShow(QWidget* window);
     // The owner's top-level window of a top-level window (a parent window or an owner set by
     // SetOwner), null when it has none.

@@ -1,16 +1,35 @@
-// CWnd: owned pop-ups stay above their owners. The window system the windows were designed for keeps an
-// owned window above its owner whatever raises either; on X11 that is the window manager's business (the
-// transient hint), and a desktop without one keeps nothing. So the layer restacks the pop-ups itself at
-// the moments their order can change: a pop-up shown, and an owner shown, raised, activated, clicked or
-// moved. No polling: each is an event the owner's window already gets.
+// CWnd: the order of the top-level windows, as the window system the windows were designed for keeps it:
+// an owned pop-up lies above its owner (in its owner's layer), a topmost window above every other window
+// (its own pop-ups above it), and a window raised (clicked, activated, shown, raised by the program) comes
+// up with its pop-ups over it, never over a window the trader put over it by anything else.
+//
+// On X11 a window manager keeps that order once it knows it: every owned pop-up carries WM_TRANSIENT_FOR
+// its owner (Qt writes it only for dialog-type windows, and ours are plain windows, so the layer writes
+// it) and a topmost window the "above" state (Qt writes that). A manager's raise and layers would undo any
+// order the layer made by hand, so under a manager the layer only tells. Where none runs, the layer
+// restacks by hand at the moments the order can change: each is an event the window already gets.
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/UiThread.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
+
+#if defined(CP_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include "platform/ui/InternXcbAtom.h"
+
+#include <cstdlib>
+#define CP_STACKING_X11 1
+#endif
 
 bool CWndPrivate::restacking = false;
 
@@ -51,7 +70,148 @@ void RaiseTree(QWidget* owner, int depth)
     }
 }
 
+// The top-level windows in the order the layer last raised them, the latest last.
+std::vector<QPointer<QWidget>>& RaiseOrder()
+{
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+void NoteRaised(QWidget* w)
+{
+    auto& order = RaiseOrder();
+    std::erase_if(order, [w](const QPointer<QWidget>& p) { return !p || p == w; });
+    order.push_back(w);
+}
+
+// A window in the layer of topmost windows: topmost itself, or owned (at any depth) by a topmost window.
+bool InAboveLayer(const QWidget* w)
+{
+    for (int depth = 0; w && depth < 16; ++depth, w = CWndPrivate::OwnerOf(w))
+        if (w->windowFlags() & Qt::WindowStaysOnTopHint)
+            return true;
+    return false;
+}
+
+// Every shown window of the above layer over the rest, in the order they were last raised (a window the
+// layer never raised, a box the desktop made, counts as the latest), each with its pop-ups.
+void KeepAboveLayerUp()
+{
+    std::vector<QWidget*> roots;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && StacksAsPopup(w) && InAboveLayer(w) && !InAboveLayer(CWndPrivate::OwnerOf(w)))
+            roots.push_back(w);
+    if (roots.empty())
+        return;
+    const auto& order = RaiseOrder();
+    auto rank = [&](QWidget* w) {
+        const auto at = std::find(order.begin(), order.end(), w);
+        return at == order.end() ? order.size() : static_cast<size_t>(at - order.begin());
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    for (QWidget* w : roots) {
+        w->raise();
+        RaiseTree(w, 0);
+    }
+}
+
+#ifdef CP_STACKING_X11
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t of, xcb_atom_t name)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t out = 0;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        out = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return out;
+}
+
+// A manager runs when the root names its check window and that window names itself (the desktop's
+// window-manager convention): asked again after a second, as a manager may come or go while the program
+// runs, and a click asks at each window it passes through.
+bool ManagerRunsX11()
+{
+    static long long askedMs = -1;
+    static bool runs = false;
+    const long long now = CWndPrivate::NowMs();
+    if (askedMs >= 0 && now - askedMs < 1000)
+        return runs;
+    askedMs = now;
+    runs = false;
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return false;
+    static const xcb_atom_t check = InternXcbAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (check == XCB_ATOM_NONE || !screen)
+        return false;
+    const xcb_window_t wm = WindowProperty(c, screen->root, check);
+    runs = wm != 0 && WindowProperty(c, wm, check) == wm;
+    return runs;
+}
+#endif
+
+// WM_TRANSIENT_FOR its owner on a shown owned window whose owner has a window of its own. Qt rewrites the
+// hint (deletes it, for a plain window) each time it maps the window, so this runs after each map.
+void TellOwner(QWidget* window)
+{
+#ifdef CP_STACKING_X11
+    if (!window || !window->isWindow() || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    QWidget* owner = CWndPrivate::OwnerOf(window);
+    const WId ownerId = owner ? owner->internalWinId() : 0;
+    xcb_connection_t* c = Connection();
+    if (!c || !ownerId)
+        return;
+    const auto id = static_cast<xcb_window_t>(ownerId);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
+    xcb_flush(c);
+#else
+    (void)window;
+#endif
+}
+
+// Once a window is mapped (after its show event, in the next turn of the loop): it and its shown pop-ups
+// name their owners and go over it, and where no manager runs the topmost windows go over it unless it is
+// one of them.
+void AfterMap(QWidget* window)
+{
+    QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+        if (!w || !w->isVisible())
+            return;
+        TellOwner(w);
+        for (QWidget* popup : ShownPopups(w))
+            TellOwner(popup);
+        if (CWndPrivate::restacking)
+            return;
+        // Its pop-ups shown before it (a sheet shown as its window opens) learnt their owner only now: a
+        // manager keeps a transient over its owner from its next raise on, so they are raised once here.
+        CWndPrivate::restacking = true;
+        RaiseTree(w, 0);
+        if (!CWndPrivate::WindowManagerRuns())
+            KeepAboveLayerUp();
+        CWndPrivate::restacking = false;
+    });
+}
+
 }  // namespace
+
+bool CWndPrivate::WindowManagerRuns()
+{
+#ifdef CP_STACKING_X11
+    return ManagerRunsX11();
+#else
+    return false;
+#endif
+}
 
 std::vector<QWidget*> CWndPrivate::OwnedByHand(CWnd& owner)
 {
@@ -66,15 +226,29 @@ std::vector<QWidget*> CWndPrivate::OwnedByHand(CWnd& owner)
     return out;
 }
 
-void CWndPrivate::RaiseOwnedPopups(QWidget* owner)
+void CWndPrivate::Raised(QWidget* window, bool surely)
 {
-    if (!owner || restacking)
+    if (!window || restacking)
         return;
-    QWidget* top = owner->window();
-    if (!top->isVisible())
+    QWidget* top = window->window();
+    if (!top->isVisible() || !StacksAsPopup(top))
         return;
+    if (WindowManagerRuns()) {
+        // The manager raised it with the pop-ups it knows of; one that learnt its owner late (shown before
+        // its owner was managed) would stay behind, so where the window surely came up they follow it.
+        if (surely) {
+            restacking = true;
+            RaiseTree(top, 0);
+            restacking = false;
+        }
+        return;
+    }
     restacking = true;
+    NoteRaised(top);
+    top->raise();
     RaiseTree(top, 0);
+    if (!InAboveLayer(top))
+        KeepAboveLayerUp();
     restacking = false;
 }
 
@@ -96,10 +270,14 @@ void CWndPrivate::StackOnShow(QWidget* window)
 {
     if (restacking || !StacksAsPopup(window))
         return;
+    AfterMap(window);
+    if (WindowManagerRuns())
+        return;
+    // A window shown comes up, as a manager maps a new window over the others.
+    NoteRaised(window);
     restacking = true;
     // Made before its owner, the pop-up's window lies under the owner's until something raises it.
-    if (OwnerOf(window))
-        window->raise();
+    window->raise();
     // Pop-ups shown while their owner was hidden (a sheet shown as its window opens) go over it.
     RaiseTree(window, 0);
     restacking = false;
@@ -118,8 +296,10 @@ void CWnd::SetOwner(CWnd* owner)
     QWidget* w = d->widget.data();
     if (w && w->isWindow() && w->testAttribute(Qt::WA_WState_Created)) {
         CWndPrivate::ApplyTaskbarButton(*w, HasOwnTaskbarButton() != FALSE, w->isVisible());
-        if (w->isVisible() && owner)
+        if (w->isVisible() && owner) {
+            TellOwner(w);
             CWndPrivate::StackOnShow(w);
+        }
     }
 }
 

@@ -90,7 +90,10 @@ TEST_F(BoxEnterDesktopTest, TheEnterForTheBoxOverOrderUpdateClosesItAndReachesNo
         const size_t requests = OrderRequests();
 
         // The ticket's button (dialog units 59,103), clicked as a hand does: the refusal box shows over it.
+        // The click into the Level 2 window raised it: the ticket comes up first, as by its title bar.
         const std::set<unsigned long> before = Shown();
+        m_run.Raise(ticket);
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(ticket, level2); })) << "the ticket did not come up";
         m_run.Geometry(ticket);
         m_run.Click(ticket.x + DluX(59), ticket.y + DluY(103));
         DesktopWindow box;

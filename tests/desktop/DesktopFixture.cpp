@@ -25,9 +25,15 @@ constexpr int kLongWatchdogSeconds = 840;
 
 }  // namespace
 
+bool DesktopFixture::WindowManager() const
+{
+    const char* manager = std::getenv("CP_DESKTOP_WINDOW_MANAGER");
+    return manager && *manager && std::string(manager) != "0";
+}
+
 void DesktopFixture::SetUp()
 {
-    const std::string missing = CDesktopRun::MissingTools();
+    const std::string missing = CDesktopRun::MissingTools(WindowManager());
     if (!missing.empty())
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -35,6 +41,8 @@ void DesktopFixture::SetUp()
                      LongScenario() ? kLongWatchdogSeconds : kWatchdogSeconds);
     if (BareServer())
         m_run.UseBareServer();
+    if (WindowManager())
+        m_run.UseWindowManager();
     ASSERT_TRUE(m_run.Start()) << m_run.Error();
     SetUpServer();
 }
@@ -47,7 +55,8 @@ void DesktopFixture::TearDown()
         for (const DesktopWindow& w : m_run.Windows("", true))
             std::cerr << " [" << w.id << " \"" << m_run.WindowName(w) << "\" " << w.x << "," << w.y << " " << w.width
                       << "x" << w.height << "]";
-        std::cerr << "\nthe last step: " << m_run.Step() << "\n";
+        std::cerr << "\nthe last step: " << m_run.Step()
+                  << (m_run.WindowManager() ? " (under the window manager)" : " (bare display)") << "\n";
         std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
                   << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
     }

@@ -28,6 +28,11 @@ protected:
     // True for a scenario that scripts its own desks and data on the bare server; the others see the demo
     // market, as scripts/run starts it.
     virtual bool BareServer() const { return false; }
+    // True for a run under the window manager (openbox), as a trader's desktop has one; false on a bare
+    // X server. By default the environment decides (CP_DESKTOP_WINDOW_MANAGER set, as tests/CMakeLists.txt
+    // sets it for the scenarios it runs a second time under the manager); a scenario about the manager
+    // itself overrides it, or derives from DesktopManagerFixture.
+    virtual bool WindowManager() const;
     // True for a scenario of many rounds (suite name "...LongDesktop"), which runs under the long limit
     // of tests/CMakeLists.txt.
     bool LongScenario() const
@@ -112,4 +117,10 @@ protected:
     DesktopWindow m_main;
     // After m_run: it is stopped before the run ends.
     CDesktopWatchdog m_watchdog{m_run};
+};
+
+// A scenario that runs under the window manager only.
+class DesktopManagerFixture : public DesktopFixture {
+protected:
+    bool WindowManager() const override { return true; }
 };

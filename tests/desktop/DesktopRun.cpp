@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <poll.h>
 #include <set>
@@ -143,11 +144,55 @@ void KeyPause() { std::this_thread::sleep_for(std::chrono::milliseconds(8)); }
 
 }  // namespace
 
-std::string CDesktopRun::MissingTools()
+// The manager's configuration: no key bindings (every key reaches the program, as the tests type them),
+// the mouse bindings of a usual desktop (a press focuses and raises, the title bar moves, its buttons
+// minimize and close), one desktop, no animation, and a title bar of label, minimize and close, which
+// MinimizeByTitleBar reads.
+const char* const kManagerConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse><focusLast>yes</focusLast>
+    <underMouse>no</underMouse><raiseOnFocus>no</raiseOnFocus></focus>
+  <placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor><primaryMonitor>1</primaryMonitor></placement>
+  <theme><name>Clearlooks</name><titleLayout>LIC</titleLayout><keepBorder>yes</keepBorder>
+    <animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+  <resize><drawContents>yes</drawContents><popupShow>Never</popupShow></resize>
+  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <keyboard></keyboard>
+  <mouse>
+    <dragThreshold>1</dragThreshold><doubleClickTime>500</doubleClickTime><screenEdgeWarpTime>0</screenEdgeWarpTime>
+    <context name="Frame"></context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/><action name="Unshade"/></mousebind>
+      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+    <context name="Top Left Right Bottom TLCorner TRCorner BLCorner BRCorner">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Middle" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Icon Iconify Close Maximize AllDesktops Shade">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Iconify"><mousebind button="Left" action="Click"><action name="Iconify"/></mousebind></context>
+    <context name="Close"><mousebind button="Left" action="Click"><action name="Close"/></mousebind></context>
+    <context name="Root"></context>
+  </mouse>
+  <menu><hideDelay>0</hideDelay><showIcons>no</showIcons></menu>
+  <applications></applications>
+</openbox_config>
+)";
+
+std::string CDesktopRun::MissingTools(bool manager)
 {
     std::string missing;
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (!OnPath(tool))
+    for (const char* tool : {"Xvfb", "xdotool", "openbox"})
+        if ((manager || std::string(tool) != "openbox") && !OnPath(tool))
             missing += std::string(missing.empty() ? "" : ", ") + tool;
     return missing;
 }
@@ -168,6 +213,7 @@ void CDesktopRun::End()
     SetStep("ending the run");
     Stop(m_app);
     KeepSanitizerReports();
+    Stop(m_manager);
     if (m_x)
         XCloseDisplay(static_cast<Display*>(m_x));
     m_x = nullptr;
@@ -175,6 +221,118 @@ void CDesktopRun::End()
     if (m_demo)
         m_demo->Stop();
     m_server.Stop();
+}
+
+namespace {
+
+// The window a manager names in a root property (_NET_SUPPORTING_WM_CHECK, _NET_ACTIVE_WINDOW), 0 when none.
+Window RootWindowProperty(Display* display, Window of, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window out = 0;
+    if (XGetWindowProperty(display, of, XInternAtom(display, name, False), 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        out = reinterpret_cast<Window*>(data)[0];
+    if (data)
+        XFree(data);
+    return out;
+}
+
+bool HasProperty(Display* display, Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display, window, XInternAtom(display, name, True), 0, 0, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                     type != None;
+    if (data)
+        XFree(data);
+    return has;
+}
+
+// A window the program made and mapped: a client of a manager carries WM_STATE, set by the manager; a menu
+// or a drop-down list is override-redirect and lies on the root.
+bool ProgramWindow(Display* display, Window window)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, window, &a))
+        return false;
+    return a.override_redirect || HasProperty(display, window, "WM_STATE");
+}
+
+Window ParentOf(Display* display, Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
+// The child of the root that holds the window (its frame under a manager, the window itself on a bare display).
+Window TopOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; window && depth < 32; ++depth) {
+        const Window parent = ParentOf(display, window);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool CDesktopRun::StartManager()
+{
+    SetStep("starting the window manager");
+    const std::string config = m_folder + "/openbox-rc.xml";
+    std::ofstream(config) << kManagerConfiguration;
+    std::vector<std::string> env = {"DISPLAY=" + m_display, "HOME=" + m_folder,
+                                    "XDG_CONFIG_HOME=" + m_folder + "/openbox-config",
+                                    "XDG_RUNTIME_DIR=" + m_folder + "/runtime", "LANG=C.UTF-8"};
+    if (const char* path = std::getenv("PATH"))
+        env.push_back(std::string("PATH=") + path);
+    m_manager = Spawn({"/usr/bin/env", "openbox", "--sm-disable", "--config-file", config}, env, m_folder,
+                      m_folder + "/openbox.log");
+    if (m_manager <= 0)
+        return m_error = "can't start openbox", false;
+    m_managerGroup = m_manager;
+    // It manages the screen once the root names its check window and that window names itself.
+    auto* display = static_cast<Display*>(m_x);
+    const Window root = DefaultRootWindow(display);
+    SetStep("waiting for the window manager to manage the screen");
+    if (!WaitUntil([&] {
+            const Window check = RootWindowProperty(display, root, "_NET_SUPPORTING_WM_CHECK");
+            return check && RootWindowProperty(display, check, "_NET_SUPPORTING_WM_CHECK") == check;
+        }, 30000))
+        return m_error = "openbox did not manage the display (see " + m_folder + "/openbox.log)", false;
+    return true;
+}
+
+void CDesktopRun::AskManager(unsigned long window, const char* message, long l0, long l1, long l2)
+{
+    auto* display = static_cast<Display*>(m_x);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, message, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = l0;
+    e.xclient.data.l[1] = l1;
+    e.xclient.data.l[2] = l2;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(display, False);
 }
 
 bool CDesktopRun::Start()
@@ -243,6 +401,8 @@ bool CDesktopRun::Start()
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(static_cast<Display*>(m_x), &event, &error, &major, &minor))
         return m_error = "the display " + m_display + " has no XTest", false;
+    if (m_managed && !StartManager())
+        return false;
 
     // The loopback server on free ports.
     const int kinds[3] = {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART};
@@ -401,7 +561,7 @@ void CDesktopRun::Stop(pid_t& pid)
 {
     if (pid <= 0)
         return;
-    (pid == m_app ? m_appGroup : m_xvfbGroup) = 0;
+    (pid == m_app ? m_appGroup : pid == m_manager ? m_managerGroup : m_xvfbGroup) = 0;
     ::kill(-pid, SIGTERM);
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -451,9 +611,11 @@ std::vector<DesktopWindow> CDesktopRun::Windows(const std::string& caption, bool
 {
     auto* display = static_cast<Display*>(m_x);
     std::vector<DesktopWindow> out;
-    std::deque<Window> parents{DefaultRootWindow(display)};
+    // Each parent with whether it is the manager's (a frame, its title bar): the manager's windows are passed
+    // over, the clients inside them are not.
+    std::deque<std::pair<Window, bool>> parents{{DefaultRootWindow(display), m_managed}};
     while (!parents.empty()) {
-        const Window parent = parents.front();
+        const auto [parent, managersParent] = parents.front();
         parents.pop_front();
         Window root = 0, up = 0;
         Window* children = nullptr;
@@ -461,7 +623,10 @@ std::vector<DesktopWindow> CDesktopRun::Windows(const std::string& caption, bool
         if (!XQueryTree(display, parent, &root, &up, &children, &count))
             continue;
         for (unsigned i = 0; i < count; ++i) {
-            parents.push_back(children[i]);
+            const bool managers = managersParent && !ProgramWindow(display, children[i]);
+            parents.push_back({children[i], managers});
+            if (managers)
+                continue;
             DesktopWindow w;
             w.id = children[i];
             if (!Geometry(w) || w.width <= 1 || w.height <= 1)
@@ -681,7 +846,10 @@ void CDesktopRun::Raise(const DesktopWindow& w)
 {
     SetStep("raising window " + std::to_string(w.id));
     auto* display = static_cast<Display*>(m_x);
-    XRaiseWindow(display, w.id);
+    if (m_managed)
+        AskManager(w.id, "_NET_RESTACK_WINDOW", 2, 0, Above);  // 2: a pager's request, which openbox honours
+    else
+        XRaiseWindow(display, w.id);
     XSync(display, False);
 }
 
@@ -689,23 +857,38 @@ void CDesktopRun::FocusWindow(const DesktopWindow& w)
 {
     SetStep("giving window " + std::to_string(w.id) + " the keyboard");
     auto* display = static_cast<Display*>(m_x);
-    XRaiseWindow(display, w.id);
-    XSetInputFocus(display, w.id, RevertToParent, CurrentTime);
+    if (m_managed) {
+        AskManager(w.id, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+    } else {
+        XRaiseWindow(display, w.id);
+        XSetInputFocus(display, w.id, RevertToParent, CurrentTime);
+    }
     XSync(display, False);
     WaitFocus(w);
 }
 
 // Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever
-// when nothing changes); the geometry is waited for instead.
+// when nothing changes); the geometry is waited for instead. A manager places the frame at the point asked
+// or the window itself, by the window's gravity: the move is made again by what it missed.
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)
 {
     const std::string step = "window " + std::to_string(w.id) + " moved to " + std::to_string(x) + "," +
                              std::to_string(y);
     SetStep(step);
     auto* display = static_cast<Display*>(m_x);
+    const DesktopWindow before = w;
     XMoveWindow(display, w.id, x, y);
     XSync(display, False);
-    if (!WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 15000))
+    auto there = [&] { return Geometry(w) && w.x == x && w.y == y; };
+    if (m_managed && !there()) {
+        // Moved somewhere (or not at all, when it already stood where the frame went): again by the miss.
+        WaitUntil([&] { return Geometry(w) && (w.x != before.x || w.y != before.y); }, 3000);
+        if (!there()) {
+            XMoveWindow(display, w.id, x - (w.x - x), y - (w.y - y));
+            XSync(display, False);
+        }
+    }
+    if (!WaitUntil(there, 15000))
         GaveUp(step);
 }
 
@@ -719,6 +902,124 @@ void CDesktopRun::Resize(DesktopWindow& w, int width, int height)
     XSync(display, False);
     if (!WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000))
         GaveUp(step);
+}
+
+unsigned long CDesktopRun::Frame(const DesktopWindow& w)
+{
+    return TopOf(static_cast<Display*>(m_x), w.id);
+}
+
+std::vector<unsigned long> CDesktopRun::Stacking()
+{
+    auto* display = static_cast<Display*>(m_x);
+    std::map<Window, std::vector<unsigned long>> byTop;
+    for (const DesktopWindow& w : Windows("", true))
+        if (const Window top = TopOf(display, w.id); top && (top == w.id || !byTop.count(top)))
+            byTop[top].push_back(w.id);  // a frame's client, not the client's own children
+    std::vector<unsigned long> out;
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i)
+        if (auto found = byTop.find(children[i]); found != byTop.end())
+            out.push_back(found->second.front());
+    if (children)
+        XFree(children);
+    return out;
+}
+
+bool CDesktopRun::LiesAbove(const DesktopWindow& upper, const DesktopWindow& lower)
+{
+    const std::vector<unsigned long> order = Stacking();
+    const auto u = std::find(order.begin(), order.end(), upper.id);
+    const auto l = std::find(order.begin(), order.end(), lower.id);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+unsigned long CDesktopRun::TransientFor(const DesktopWindow& w)
+{
+    Window owner = 0;
+    return XGetTransientForHint(static_cast<Display*>(m_x), w.id, &owner) ? owner : 0;
+}
+
+bool CDesktopRun::Iconic(const DesktopWindow& w)
+{
+    auto* display = static_cast<Display*>(m_x);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    bool iconic = false;
+    if (XGetWindowProperty(display, w.id, state, 0, 2, False, state, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 1)
+        iconic = reinterpret_cast<long*>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+// openbox's title bar holds the label and, at the right, the buttons of its layout ("LIC" in the run's
+// configuration): minimize is the one before close.
+void CDesktopRun::MinimizeByTitleBar(const DesktopWindow& w)
+{
+    SetStep("minimizing window " + std::to_string(w.id) + " by its title bar");
+    auto* display = static_cast<Display*>(m_x);
+    const Window frame = m_managed ? TopOf(display, w.id) : 0;
+    std::vector<DesktopWindow> buttons;
+    if (frame && frame != w.id) {
+        Window root = 0, up = 0;
+        Window* parts = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, frame, &root, &up, &parts, &count);
+        for (unsigned i = 0; i < count && buttons.empty(); ++i) {
+            DesktopWindow title;
+            title.id = parts[i];
+            // The title bar: a part of the frame above the window, as wide as it nearly.
+            if (parts[i] == w.id || !Geometry(title) || title.y >= w.y || title.width < w.width - 8 ||
+                title.height < 8)
+                continue;
+            Window* inner = nullptr;
+            unsigned innerCount = 0;
+            XQueryTree(display, parts[i], &root, &up, &inner, &innerCount);
+            // Its buttons are its shown square parts (the label is wide, the grips at its ends thin).
+            for (unsigned j = 0; j < innerCount; ++j) {
+                DesktopWindow b;
+                b.id = inner[j];
+                if (Geometry(b) && b.width == b.height && b.width >= 8)
+                    buttons.push_back(b);
+            }
+            if (inner)
+                XFree(inner);
+            if (buttons.size() != 2)
+                buttons.clear();  // not minimize and close: not the title bar this reads
+        }
+        if (parts)
+            XFree(parts);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const DesktopWindow& a, const DesktopWindow& b) { return a.x < b.x; });
+    if (buttons.size() == 2) {
+        const DesktopWindow& minimize = buttons[0];
+        Click(minimize.x + minimize.width / 2, minimize.y + minimize.height / 2);
+        return;
+    }
+    if (m_managed)
+        ADD_FAILURE() << "window " << w.id << " has no minimize button on its title bar";
+    // ICCCM's iconify request, which a manager acts on as on its button.
+    AskManager(w.id, "WM_CHANGE_STATE", IconicState);
+}
+
+void CDesktopRun::Restore(const DesktopWindow& w)
+{
+    SetStep("restoring window " + std::to_string(w.id));
+    if (m_managed)
+        AskManager(w.id, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+    else
+        XMapWindow(static_cast<Display*>(m_x), w.id);
+    XSync(static_cast<Display*>(m_x), False);
 }
 
 // The key that gives the symbol, with Shift where the symbol is the key's shifted one.
@@ -1010,7 +1311,7 @@ std::string CDesktopRun::Stacks(pid_t pid) const
 
 void CDesktopRun::KillAll()
 {
-    for (std::atomic<pid_t>* group : {&m_appGroup, &m_xvfbGroup})
+    for (std::atomic<pid_t>* group : {&m_appGroup, &m_managerGroup, &m_xvfbGroup})
         if (const pid_t pid = group->exchange(0); pid > 0)
             ::kill(-pid, SIGKILL);
 }

@@ -25,8 +25,9 @@ struct DesktopWindow {
 
 class CDesktopRun {
 public:
-    // What the machine lacks for a desktop run (empty when it has everything).
-    static std::string MissingTools();
+    // What the machine lacks for a desktop run (empty when it has everything); with `manager`, for a run
+    // under the window manager.
+    static std::string MissingTools(bool manager = false);
 
     CDesktopRun();
     ~CDesktopRun();
@@ -36,6 +37,11 @@ public:
     // Before Start: the bare loopback server (fixed answers, no desks), for scenarios that script their
     // own desks and data; without it the server runs the demo market.
     void UseBareServer() { m_bare = true; }
+    // Before Start: a window manager (openbox, with a configuration of the run's own and no session
+    // manager) on the display, as a trader's desktop has one; without it the display is bare. Start waits
+    // until it manages the screen; End stops it.
+    void UseWindowManager() { m_managed = true; }
+    bool WindowManager() const { return m_managed; }
     // The display, the folder and the server; false with Error() when one did not start.
     bool Start();
     // Stops the program, the display and the server (the destructor does it when nobody did): before
@@ -82,7 +88,16 @@ public:
 
     // Windows by exact caption (or caption prefix when prefix is set); waits until one shows.
     bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);
+    // The program's windows shown (a manager's frames and title bars are not among them: a managed window
+    // is the client window the program made, inside its frame).
     std::vector<DesktopWindow> Windows(const std::string& caption, bool prefix = false);
+    // The program's shown top-level windows from the bottom to the top of the X stacking order (a managed
+    // window stands at its frame's place).
+    std::vector<unsigned long> Stacking();
+    // Whether `upper` is above `lower` in that order (false when either is not shown).
+    bool LiesAbove(const DesktopWindow& upper, const DesktopWindow& lower);
+    // The frame a manager put round a window (the window itself on a bare display, 0 when it is gone).
+    unsigned long Frame(const DesktopWindow& w);
     bool Geometry(DesktopWindow& w);
     // The top-level window holding the input focus (0 when none).
     unsigned long Focus();
@@ -121,14 +136,25 @@ public:
     bool EnterText(const DesktopWindow& w, int x, int y, const std::string& text, const std::function<bool()>& done,
                    int ms = 10000);
     // Puts a window above the others, as a click on its title bar would (a window opened late can cover
-    // the spot a test clicks).
+    // the spot a test clicks); under a manager, asked of the manager as a pager asks it.
     void Raise(const DesktopWindow& w);
-    // Raises a window and gives it the keyboard as a window manager would on a click on its title bar
-    // (there is none on this display), then waits (bounded, without failing) until the program has it.
+    // Raises a window and gives it the keyboard as a window manager does on a click on its title bar (on a
+    // bare display the run does it; under a manager, asked of it as a taskbar asks it), then waits
+    // (bounded, without failing) until the program has it.
     void FocusWindow(const DesktopWindow& w);
-    // Moves a window as a window manager would (there is none on this display).
+    // Moves a window so that its own top-left corner (inside a manager's frame) lands at x, y, as a window
+    // manager would move it (on a bare display the run does it).
     void Move(DesktopWindow& w, int x, int y);
     void Resize(DesktopWindow& w, int width, int height);
+    // Under a manager: a click on the minimize button of the window's title bar; on a bare display the
+    // iconify request a manager would act on (nothing acts on it there).
+    void MinimizeByTitleBar(const DesktopWindow& w);
+    // Under a manager: the window brought back as a taskbar or the manager's window list does.
+    void Restore(const DesktopWindow& w);
+    // The window a window is transient for (WM_TRANSIENT_FOR), 0 when it names none.
+    unsigned long TransientFor(const DesktopWindow& w);
+    // Whether the window is iconic for the manager (WM_STATE).
+    bool Iconic(const DesktopWindow& w);
 
     // The text the program holds on the clipboard (UTF-8), asked for as any other program would; empty
     // when it holds none or does not answer within ms.
@@ -172,6 +198,9 @@ private:
     void Press(const KEY_STROKE& stroke);
     void Stop(pid_t& pid);
     std::vector<std::string> Environment() const;
+    bool StartManager();
+    // A client message to the root window, as pagers and taskbars send them to a manager.
+    void AskManager(unsigned long window, const char* message, long l0, long l1 = 0, long l2 = 0);
     void KeepSanitizerReports();
 
     CLoopbackServer m_server;
@@ -189,10 +218,13 @@ private:
     bool m_outputUnread = false;  // the program's output holds a start not yet looked through
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
+    pid_t m_manager = -1;
+    bool m_managed = false;
     int m_endStatus = -1;
     // The process groups of both, readable from another thread (0 when not running).
     std::atomic<pid_t> m_xvfbGroup{0};
     std::atomic<pid_t> m_appGroup{0};
+    std::atomic<pid_t> m_managerGroup{0};
     mutable std::mutex m_stepMutex;
     std::string m_step = "starting";
     std::chrono::steady_clock::time_point m_stepSince = std::chrono::steady_clock::now();

@@ -1,4 +1,4 @@
-// Owned pop-ups stay above their owners on a desktop without a window manager: the Level 2 window's
+// Owned pop-ups stay above their owners, on a bare display and under a window manager: the Level 2 window's
 // click sheet (its Click Entry and Two Sided Trading pages from the window's menu, and the sheet shown as a
 // stored Level 2 window opens) and the Trader View's sheet, each then with its owner clicked. The X
 // server's stacking order says which window is above, and the pop-up's own pixels show where it lies
@@ -7,7 +7,6 @@
 #include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopFixture.h"
 
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,42 +19,7 @@ namespace {
 
 class PopupStackingDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        DesktopFixture::SetUp();
-        if (!IsSkipped())
-            m_display = XOpenDisplay(m_run.DisplayName().c_str());
-    }
-    void TearDown() override
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-        m_display = nullptr;
-        DesktopFixture::TearDown();
-    }
-
-    // The root's children from the bottom of the stack to its top.
-    std::vector<unsigned long> Stacking()
-    {
-        std::vector<unsigned long> order;
-        if (!m_display)
-            return order;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
-            order.assign(children, children + count);
-            XFree(children);
-        }
-        return order;
-    }
-    bool LiesAbove(const DesktopWindow& popup, const DesktopWindow& owner)
-    {
-        const std::vector<unsigned long> order = Stacking();
-        const auto p = std::find(order.begin(), order.end(), popup.id);
-        const auto o = std::find(order.begin(), order.end(), owner.id);
-        return p != order.end() && o != order.end() && p > o;
-    }
+    bool LiesAbove(const DesktopWindow& popup, const DesktopWindow& owner) { return m_run.LiesAbove(popup, owner); }
     // The pop-up's inside shows a page (its texts, fields and buttons), not one flat colour.
     bool PixelsShow(DesktopWindow& popup)
     {
@@ -73,6 +37,7 @@ protected:
             << "the pop-up lies below its owner";
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return PixelsShow(popup); }, 10000))
             << "the pop-up's area shows no page";
+        EXPECT_EQ(m_run.TransientFor(popup), owner.id) << "the pop-up does not name its owner to the window system";
         m_run.ClickIn(owner, clickX, clickY);
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return LiesAbove(popup, owner); }, 10000))
             << "a click on the owner left the pop-up below it";
@@ -139,8 +104,6 @@ protected:
             }
         return static_cast<double>(changed) / static_cast<double>(now.size());
     }
-
-    Display* m_display = nullptr;
 };
 
 class PopupStackingFromMenuDesktopTest : public PopupStackingDesktopTest {
