@@ -58,10 +58,18 @@ protected:
     CLoopbackOrderDesk m_desk;
 };
 
+// What only a window manager changes (a move it is asked for, the frame it puts round a window): these run
+// under it alone.
+class PlacesUnderManagerDesktop : public PlacesAndKeysDesktop {
+protected:
+    bool WindowManager() const override { return true; }
+};
+class PlacesUnderManagerLongDesktop : public PlacesUnderManagerDesktop {};
+
 // The Message Center and the Orders window move by their bodies. A press and release in one place (a
 // trader's quick click on the window) must not start a move: a window manager asked to move the window on
 // the press kept it glued to the pointer after the tap. A press held and moved still moves it.
-TEST_F(PlacesAndKeysDesktop, AQuickClickOnABodyThatDragsItsWindowMovesNothing)
+TEST_F(PlacesUnderManagerDesktop, AQuickClickOnABodyThatDragsItsWindowMovesNothing)
 {
     std::vector<std::string> layout = StoredWindow(1, 179, 40, 300, 440, 640);
     for (const std::string& line : StoredWindow(2, 131, 500, 300, 980, 600))
@@ -70,12 +78,13 @@ TEST_F(PlacesAndKeysDesktop, AQuickClickOnABodyThatDragsItsWindowMovesNothing)
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     struct Body {
         const char* name;
-        int left, top;
         int x, y;   // a spot of the window's own background, from its top-left corner
-    } bodies[] = {{"Message Center", 40, 300, 330, 22}, {"Orders", 500, 300, 455, 180}};
+    } bodies[] = {{"Message Center", 330, 22}, {"Orders/Positions", 455, 180}};
     for (const Body& b : bodies) {
         DesktopWindow w;
-        ASSERT_TRUE(WindowAt(b.left, b.top, w)) << b.name << " did not open at its place; showing: " << DescribeShown();
+        ASSERT_TRUE(m_run.WaitWindow(b.name, w)) << b.name << " did not open; showing: " << DescribeShown();
+        m_run.WaitSettled(500, 5000);
+        ASSERT_TRUE(m_run.Geometry(w));
         const DesktopWindow before = w;
         for (int tap = 0; tap < 3; ++tap) {
             m_run.Click(before.x + b.x, before.y + b.y);
@@ -87,11 +96,13 @@ TEST_F(PlacesAndKeysDesktop, AQuickClickOnABodyThatDragsItsWindowMovesNothing)
             ASSERT_TRUE(now.x == before.x && now.y == before.y)
                 << b.name << " moved from " << Describe(before) << " to " << Describe(now) << " after tap " << tap;
         }
-        // Pressed and moved, it still moves.
+        // Pressed and moved, it still moves with the pointer (the manager's move starts from the pointer's
+        // first step past the drag distance: the window follows from there).
         m_run.Drag(before.x + b.x, before.y + b.y, before.x + b.x + 60, before.y + b.y + 40);
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
             DesktopWindow now = w;
-            return m_run.Geometry(now) && now.x == before.x + 60 && now.y == before.y + 40;
+            return m_run.Geometry(now) && now.x >= before.x + 40 && now.x <= before.x + 60 &&
+                   now.y >= before.y + 26 && now.y <= before.y + 40;
         }, 10000)) << b.name << " did not follow a drag of its body from " << Describe(before) << "; showing: "
                    << DescribeShown();
     }
@@ -220,10 +231,11 @@ TEST_F(PlacesAndKeysDesktop, AnAlertFiringWhileTheTraderTypesElsewhereLeavesTheK
     EXPECT_EQ(m_run.CountLog("Key Pressed - Send Order"), 0u);
 }
 
-// One window of every kind from a stored layout, each moved by the desktop to a place of its own (a window
-// that came with another follows it and is not moved itself), then three starts of the program: after each
-// every window is back at its exact rectangle, none creeping by its frame from one start to the next.
-TEST_F(PlacesAndKeysDesktop, EveryKindMovedComesBackToThePixelStartAfterStart)
+// One window of every kind from a stored layout, each moved by the window manager to a place of its own (a
+// window that came with another follows it and is not moved itself), then three starts of the program:
+// after each every window is back at its exact rectangle, none creeping by its frame from one start to the
+// next (the bare display, which frames nothing, has its own restart scenarios).
+TEST_F(PlacesUnderManagerLongDesktop, EveryKindMovedComesBackToThePixelStartAfterStart)
 {
     m_run.AddProfileLines(LayoutOfEveryKind());
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
@@ -318,6 +330,29 @@ TEST_F(PlacesAndKeysDesktop, SaveLayoutOpensTheWindowsAgainBehindTheSettingsShee
     m_run.WaitSettled(1000, 10000);
     EXPECT_TRUE(m_run.Pixels(cornerX, cornerY, cornerWidth, cornerHeight) == corner)
         << "a window opened again over the settings sheet; showing: " << DescribeShown();
+}
+
+// An Order Entry window opens at the mouse pointer; with the pointer by the screen's right and bottom edges
+// it opens wholly on the screen, its frame included.
+TEST_F(PlacesAndKeysDesktop, AWindowOpenedAtThePointerByTheScreensEdgeOpensOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    const int screenWidth = 1600, screenHeight = 1000;   // the run's display
+    const std::set<unsigned long> before = Shown();
+    m_run.FocusWindow(m_main);
+    m_run.MovePointer(screenWidth - 15, screenHeight - 20);
+    ASSERT_TRUE(m_run.Retry("the Windows menu", [&] { m_run.Keys("alt+w"); }, [&] {
+        return Shown().size() > before.size();
+    }, 8000));
+    m_run.Keys("Down Down Down Down Down Down Return");  // Order Entry
+    DesktopWindow entry;
+    ASSERT_TRUE(m_run.WaitWindow("Order Entry", entry, true)) << "no Order Entry window; showing: " << DescribeShown();
+    m_run.WaitSettled(500, 5000);
+    ASSERT_TRUE(m_run.Geometry(entry));
+    EXPECT_TRUE(entry.x >= 0 && entry.y >= 0 && entry.x + entry.width <= screenWidth &&
+                entry.y + entry.height <= screenHeight)
+        << "the Order Entry window opened at " << Describe(entry) << ", off the " << screenWidth << "x" << screenHeight
+        << " screen";
 }
 
 }  // namespace
