@@ -152,6 +152,10 @@ void CLinkColor::OnMouseMove(UINT flags, POINT point)
 
 void CLinkColor::OnLButtonUp(UINT flags, POINT point)
 {
+    // The cell under the release is the one chosen, even where no move came before the click.
+    OnMouseMove(flags, point);
+    if (m_bFinished)
+        return;
     CWnd::OnLButtonUp(flags, point);
     POINT screen = point;
     ClientToScreen(&screen);

@@ -18,6 +18,7 @@
 #include "session/WindowMenuIds.h"
 #include "settings/ProfileSettings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -357,6 +358,8 @@ void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
     if (!alert || !settings)
         return;
     PROFILE_LAYOUT& layout = settings->layout;
+    // The window the trader is typing in when the alert fires keeps the keyboard.
+    CWnd* typingIn = CWnd::GetActiveWindow();
     auto* popup = new CPriceAlertsPopup(alert->symbol, above ? alert->above : alert->below, alert->triggerKind, above,
                                         alert->comment, layout.priceAlertBackColor, layout.priceAlertTextColor,
                                         &layout.priceAlertDialogRect);
@@ -368,10 +371,17 @@ void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
     // mapped again for the stay-on-top change.
     popup->SetWindowPos(&wndTopMost, layout.priceAlertDialogRect.left, layout.priceAlertDialogRect.top, 0, 0,
                         SWP_NOSIZE);
-    popup->ShowWindow(SW_SHOW);
-    // The trader keeps typing into the Level 2 window.
-    if (CBaseDlg* level2 = m_pSession->GetCurrentLevel2Window())
+    // Shown without taking the keyboard: a manager gave a new window the keyboard as it mapped it, so a
+    // key the trader typed next (an order key in the Level 2 window) went to the pop-up or, given back to
+    // the Level 2 window, traded from a window the trader was not typing in.
+    popup->ShowWindow(SW_SHOWNA);
+    // The keyboard goes back to the current Level 2 window only when it had it, else to the window that had
+    // it: never to a window the trader did not give it to.
+    CBaseDlg* level2 = m_pSession->GetCurrentLevel2Window();
+    if (level2 && typingIn == level2)
         level2->SetFocus();
+    else if (typingIn && typingIn != popup)
+        typingIn->SetFocus();
 }
 
 BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -550,7 +560,15 @@ void CMainDlg::OnOpenWindowCommand(UINT command)
             }
         }
     }
+    const std::vector<CBaseDlg*> before = m_pSession->GetLiveWindows();
     m_pSession->CreateDialog(record, TRUE);
+    // The window the trader opened takes the keyboard (the desktop gives a new window none without a
+    // window manager, and the trader types into it next).
+    for (CBaseDlg* w : m_pSession->GetLiveWindows())
+        if (std::find(before.begin(), before.end(), w) == before.end() && w->IsWindowVisible()) {
+            w->SetFocus();
+            break;
+        }
 }
 
 void CMainDlg::CheckWindowMenuItem(UINT id, bool check)

@@ -67,6 +67,8 @@ CWnd* g_capture = nullptr;
 // rectangle put back with MoveWindow comes out the same size. Until one is learned there is none (a
 // default QSize is -1 x -1, which grew every window placed before it was shown by a pixel each way).
 QSize g_frameExtra{0, 0};
+// Where the inside lies in the frame (the left border and the title bar), learned with the size.
+QPoint g_frameOffset{0, 0};
 
 // The size a window's decoration adds to its inside: the desktop's own once it has framed the window shown,
 // else the one learned; a frameless window or a child has none. GetWindowRect adds it and MoveWindow takes
@@ -110,8 +112,34 @@ void CWndPrivate::LearnFrame(const QWidget* w)
     if (!w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint))
         return;
     const QSize extra = w->frameGeometry().size() - w->geometry().size();
-    if (extra.width() > 0 || extra.height() > 0)
+    if (extra.width() > 0 || extra.height() > 0) {
         g_frameExtra = extra;
+        g_frameOffset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    }
+}
+
+// A top-level window whose native window exists but whose frame the desktop has not told yet (made early,
+// e.g. as the owner of a pop-up, and not framed): Qt puts the inside, not the frame, where such a window is
+// moved, so under a window manager a stored place came back one frame lower and further left at every start.
+static bool FrameNotKnownYet(const QWidget* w)
+{
+    return w->isWindow() && w->testAttribute(Qt::WA_WState_Created) &&
+           !(w->windowFlags() & Qt::FramelessWindowHint) && w->frameGeometry() == w->geometry() &&
+           !g_frameOffset.isNull();
+}
+
+void CWndPrivate::MoveFrameTo(QWidget* w, int x, int y)
+{
+    if (FrameNotKnownYet(w))
+        w->move(x + g_frameOffset.x(), y + g_frameOffset.y());
+    else
+        w->move(x, y);
+}
+
+QPoint CWndPrivate::FrameTopLeft(const QWidget* w)
+{
+    const QPoint at = w->frameGeometry().topLeft();
+    return FrameNotKnownYet(w) ? at - g_frameOffset : at;
 }
 
 long long CWndPrivate::NowMs()
@@ -623,7 +651,7 @@ void CWnd::GetWindowRect(RECT* rect) const
         return;
     // A window not framed yet (not shown) counts the frame it will get (read as its bare inside and put back,
     // it shrank by the frame, as every tool window did while it set its caption up).
-    const QRect frame = w->isWindow() ? QRect(w->frameGeometry().topLeft(), w->size() + FrameExtra(w))
+    const QRect frame = w->isWindow() ? QRect(CWndPrivate::FrameTopLeft(w), w->size() + FrameExtra(w))
                                       : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
@@ -643,7 +671,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
         return;
     if (w->isWindow()) {
         d->programmaticMoveMs = CWndPrivate::NowMs();
-        w->move(x, y);
+        CWndPrivate::MoveFrameTo(w, x, y);
         w->resize(InsideSize(w, width, height));
     } else
         w->setGeometry(x, y + (m_parent ? m_parent->d->clientTop : 0), std::max(0, width), std::max(0, height));
@@ -691,8 +719,12 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     }
     if (w->isWindow() && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
         d->programmaticMoveMs = CWndPrivate::NowMs();
-    if (!(flags & SWP_NOMOVE))
-        w->move(x, y + (!w->isWindow() && m_parent ? m_parent->d->clientTop : 0));
+    if (!(flags & SWP_NOMOVE)) {
+        if (w->isWindow())
+            CWndPrivate::MoveFrameTo(w, x, y);
+        else
+            w->move(x, y + (m_parent ? m_parent->d->clientTop : 0));
+    }
     if (!(flags & SWP_NOSIZE))
         w->resize(w->isWindow() ? InsideSize(w, cx, cy) : QSize(std::max(0, cx), std::max(0, cy)));
     if (flags & SWP_SHOWWINDOW)
@@ -1278,13 +1310,21 @@ CWnd* CWnd::SetCapture()
     if (old == this)
         return old;
     if (old) {
-        if (QWidget* ow = old->d->widget.data())
+        if (QWidget* ow = old->d->widget.data()) {
             ow->releaseMouse();
+            ow->setMouseTracking(old->d->trackingBeforeCapture);
+        }
         old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
     }
     g_capture = this;
-    if (QWidget* w = d->widget.data(); w && w->isVisible())
-        w->grabMouse();
+    if (QWidget* w = d->widget.data()) {
+        // The window holding the capture sees the pointer move with no button held too (a pop-up that
+        // lights the item under the pointer).
+        d->trackingBeforeCapture = w->hasMouseTracking();
+        w->setMouseTracking(true);
+        if (w->isVisible())
+            w->grabMouse();
+    }
     return old;
 }
 
@@ -1294,8 +1334,10 @@ BOOL CWnd::ReleaseCapture()
     if (!old)
         return TRUE;
     g_capture = nullptr;
-    if (QWidget* w = old->d->widget.data())
+    if (QWidget* w = old->d->widget.data()) {
         w->releaseMouse();
+        w->setMouseTracking(old->d->trackingBeforeCapture);
+    }
     old->SendMessage(WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

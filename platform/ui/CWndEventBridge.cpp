@@ -181,7 +181,7 @@ std::vector<RECT> CWndPrivate::ScreenWorkAreas()
 
 RECT CWndPrivate::FrameRect(const QWidget* w)
 {
-    const QRect f = w->frameGeometry();
+    const QRect f(FrameTopLeft(w), w->frameGeometry().size());
     return RECT{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
 }
 
@@ -189,7 +189,7 @@ void CWndPrivate::PlaceFrame(QWidget* w, const RECT& frame)
 {
     const QSize extra = w->frameGeometry().size() - w->geometry().size();
     w->resize(std::max(0, frame.Width() - extra.width()), std::max(0, frame.Height() - extra.height()));
-    w->move(frame.left, frame.top);
+    MoveFrameTo(w, frame.left, frame.top);
 }
 
 // Every branch that dispatches into the window reads it again only while the guard says it lives: a

@@ -73,6 +73,9 @@ public:
     static void LearnFrame(const QWidget* w);  // the desktop's frame size, from a framed window
     static long long NowMs();                   // a steady clock
     static LPARAM PointParam(int x, int y);     // two signed 16-bit halves, as mouse messages carry
+    // A top-level window's frame moved to a point, and read, whether or not the desktop has framed it yet.
+    static void MoveFrameTo(QWidget* w, int x, int y);
+    static QPoint FrameTopLeft(const QWidget* w);
     // Puts a top-level window on the desktop's taskbar or leaves it off: before it is mapped (its show
     // event) or, mapped, by asking the window manager. Nothing where the desktop has no taskbar state.
     static void ApplyTaskbarButton(QWidget& window, bool own, bool mapped);
@@ -111,6 +114,7 @@ public:
     bool destroying = false;
     bool defaultWanted = false;
     bool pendingFocus = false;
+    bool trackingBeforeCapture = false;   // the widget's own mouse tracking while the capture adds it
     std::map<UINT_PTR, QTimer*> timers;
     CFont* font = nullptr;
     QPainter* painter = nullptr;

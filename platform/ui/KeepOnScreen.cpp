@@ -9,10 +9,11 @@ bool KeepOnScreen(CWnd& window)
     QWidget* w = window.GetWidget();
     if (!w || !w->isWindow())
         return false;
-    const RECT frame = CWndPrivate::FrameRect(w);
+    RECT frame{};
+    window.GetWindowRect(&frame);
     const RECT placed = FitInsideScreens(frame, CWndPrivate::ScreenWorkAreas());
     if (placed == frame)
         return false;
-    CWndPrivate::PlaceFrame(w, placed);
+    window.MoveWindow(placed, FALSE);
     return true;
 }

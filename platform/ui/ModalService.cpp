@@ -12,8 +12,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 #include <QPointer>
@@ -33,6 +36,9 @@ std::string& TitleStorage()
     static std::string title = "Corvantis Pro";
     return title;
 }
+
+// What a desktop's title bar takes beside the caption: the window's icon, its close box, the margins.
+constexpr int kTitleBarButtonsRoom = 96;
 
 QWidget* OwnerWidget(CWnd* owner)
 {
@@ -80,8 +86,20 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     const std::size_t def = (q.style & MB_DEFBUTTON3) ? 2 : (q.style & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
+    // A box has a title and a close box, nothing to minimize or maximize it with.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        flags |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(flags);
+    // Wide enough for its caption whole beside the desktop's title-bar buttons: the box sizes itself to its
+    // text, and a one-line text left a caption such as "Corvantis Pro" cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     SetOwnedModality(&box, OwnerWidget(owner));
     // The box takes the keyboard as it shows, from whichever window had it (its loop holds the keys: the
     // owner's modality blocks only the owner): its Enter must close the box, never act in a window under it.

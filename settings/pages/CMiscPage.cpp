@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CPropertySheet.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CommonDialogs.h"
 #include "settings/CIniStore.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kLogFolder = 1009, kProfileFolder = 1021, kSpacing = 1621, kSpacingBar = 1622, kListFrame = 1087;
 constexpr int kChangeColor = 1053, kSaveToCustom = 1272, kScheme = 1271, kEcnScheme = 1273;
 constexpr int kSaveLayout = 33032, kLoadLayout = 33033;
+constexpr UINT kRaiseSheet = WM_APP + 0x132;   // the sheet back on top of the windows a layout reopened
 constexpr int kMMButtons[4] = {1723, 33035, 33036, 33037};
 constexpr MM_DIALOG kMMKinds[4] = {MM_DIALOG::Lowercase, MM_DIALOG::Color, MM_DIALOG::Underline, MM_DIALOG::Hide};
 constexpr const char* kLayoutFilter = "(*.ini)|*.ini|All Files (*.*)|*.*||";
@@ -56,7 +58,8 @@ const CMessageMap* CMiscPage::GetMessageMap() const
                                        .OnCommandRange(1723, 1723, &CMiscPage::OnMarketMakerDialog)
                                        .OnCommandRange(33035, 33037, &CMiscPage::OnMarketMakerDialog)
                                        .OnControl(CBN_SELCHANGE, kScheme, &CMiscPage::OnColorScheme)
-                                       .OnControl(CBN_SELCHANGE, kEcnScheme, &CMiscPage::OnEcnColorScheme);
+                                       .OnControl(CBN_SELCHANGE, kEcnScheme, &CMiscPage::OnEcnColorScheme)
+                                       .On(kRaiseSheet, &CMiscPage::OnRaiseSheet);
     return &map;
 }
 
@@ -309,6 +312,20 @@ void CMiscPage::OnMarketMakerDialog(UINT id)
     }
 }
 
+// The windows a layout opens again come up behind the settings sheet the trader is working in.
+void CMiscPage::KeepSheetOnTop()
+{
+    // After the windows have shown: a window's show waits for the queue, as this does.
+    PostMessage(kRaiseSheet);
+}
+
+LRESULT CMiscPage::OnRaiseSheet(WPARAM, LPARAM)
+{
+    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetSafeHwnd())
+        sheet->SetForegroundWindow();
+    return 0;
+}
+
 void CMiscPage::OnSaveLayout()
 {
     CFileDialog dialog(FALSE, "ini", "*.ini", OFN_OVERWRITEPROMPT, kLayoutFilter, this);
@@ -319,6 +336,7 @@ void CMiscPage::OnSaveLayout()
     std::string reason;
     const bool saved = SaveProfile(m_settings, dialog.GetPathName(), false, &reason);
     m_host.OpenDialogs();
+    KeepSheetOnTop();
     if (!saved) {
         m_host.WriteLog("Layout not saved to '" + dialog.GetPathName() + "': " + reason);
         MessageBox("The layout could not be saved to '" + dialog.GetPathName() + "':\n" + reason,
@@ -369,6 +387,7 @@ void CMiscPage::OnLoadLayout()
     if (m_settings.layout.ecnColorScheme != COLOR_SCHEME_CUSTOM)
         BuildColorScheme(m_settings.layout.ecnColorScheme, m_host.EcnColors());
     m_host.OpenDialogs();
+    KeepSheetOnTop();
 
     // The page shows what was loaded, so OK keeps it rather than writing the old values back.
     LoadWorkingValues();

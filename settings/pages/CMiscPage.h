@@ -36,6 +36,8 @@ public:
     void OnBrowseLogFolder();
     void OnBrowseProfileFolder();
     void OnSaveLayout();
+    void KeepSheetOnTop();
+    LRESULT OnRaiseSheet(WPARAM, LPARAM);
     void OnLoadLayout();
     void OnMarketMakerDialog(UINT id);
 

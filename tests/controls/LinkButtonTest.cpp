@@ -131,6 +131,22 @@ TEST(LinkButton, PointerMovesChangeThePictureAndACancelRestoresTheOwnersGroup)
     EXPECT_EQ(f.button.GetPopup(), nullptr);
 }
 
+TEST(LinkButton, AClickOnAColourSetsItsGroupEvenWithNoMoveBeforeIt)
+{
+    LinkFixture f(0);
+    CLinkColor* popup = f.Open();
+    ASSERT_NE(popup, nullptr);
+    const RECT r = popup->CellRect(6);   // link 7
+    const int m = GetSystemMetrics(SM_CXEDGE);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(r.left + 10 + m), static_cast<WORD>(r.top + 5 + m));
+    popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    popup->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(f.button.GetLinkIndex(), 7);
+    EXPECT_EQ(f.owner.group, 7);
+    EXPECT_EQ(f.owner.heard.back(), (Heard{LCN_ACCEPT, LinkColourOfIndex(7), kId}));
+    EXPECT_EQ(f.button.GetPopup(), nullptr);
+}
+
 TEST(LinkButton, EscapeAfterNoMoveTellsNoGroupChange)
 {
     LinkFixture f(11);

@@ -8,6 +8,7 @@
 #include "foundation/PriceText.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CursorPos.h"
+#include "platform/ui/KeepOnScreen.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "protocol/MessageTypes.h"
@@ -148,6 +149,7 @@ BOOL CBasketOrderManager::OnInitDialog()
         POINT p{};
         GetCursorPos(&p);
         MoveWindow(p.x, p.y, r.right - r.left, r.bottom - r.top + 1, TRUE);
+        KeepOnScreen(*this);  // near a screen's edge it opens wholly on the screen
     }
     m_btnNewBasket.SubclassDlgItem(kNewBasket, this);
     m_btnOpenBasket.SubclassDlgItem(kOpenBasket, this);

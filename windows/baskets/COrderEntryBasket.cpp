@@ -15,6 +15,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CursorPos.h"
+#include "platform/ui/KeepOnScreen.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
@@ -195,6 +196,7 @@ BOOL COrderEntryBasket::OnInitDialog()
         POINT p{};
         GetCursorPos(&p);
         MoveWindow(p.x, p.y, r.right - r.left, r.bottom - r.top + 1, TRUE);
+        KeepOnScreen(*this);  // near a screen's edge it opens wholly on the screen
     }
 
     // Entry lists: the default route for listed symbols, its types (item 1) and durations (item 0).

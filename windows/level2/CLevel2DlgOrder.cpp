@@ -14,6 +14,7 @@
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/DesktopServices.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
@@ -365,9 +366,14 @@ void CLevel2Dlg::UpdateOrderTitle()
     }
     m_fBoxPrice = m_Order.price;
     m_strTitle = title.title;
-    SetCaption(title.title);
+    // Without a symbol the window is titled by its kind: the order's route alone read " - INET".
+    std::string caption = title.title;
+    if (state.symbol.empty())
+        if (const std::optional<DialogTemplate> t = FindDialogTemplate(m_pSettings->windowId); t && !t->caption.empty())
+            caption = t->caption;
+    SetCaption(caption);
     if (IsWindow())
-        SetCaptionText(title.title);
+        SetCaptionText(caption);
 }
 
 void CLevel2Dlg::OnTimer(UINT_PTR id)

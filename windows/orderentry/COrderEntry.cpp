@@ -16,6 +16,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CursorPos.h"
+#include "platform/ui/KeepOnScreen.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
@@ -207,6 +208,7 @@ BOOL COrderEntry::OnInitDialog()
         POINT p{};
         GetCursorPos(&p);
         MoveWindow(p.x, p.y, r.right - r.left, r.bottom - r.top + 1, TRUE);
+        KeepOnScreen(*this);  // near a screen's edge it opens wholly on the screen
     }
 
     if (m_nLinkedTraderId != 0)

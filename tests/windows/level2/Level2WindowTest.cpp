@@ -130,6 +130,18 @@ TEST_F(Level2WindowTest, ASlashSymbolOpensInOptionMode)
     EXPECT_EQ(w->GetBoxText(1014), "1");
 }
 
+// The title names the order the window builds on its symbol ("MSFT - INET"); with no symbol it is the
+// window's own name, not a route alone.
+TEST_F(Level2WindowTest, TheTitleIsTheWindowsNameUntilItHasASymbol)
+{
+    CLevel2Dlg* empty = Open("");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetWindowText(), "Level 2");
+    CLevel2Dlg* msft = Open("MSFT");
+    ASSERT_NE(msft, nullptr);
+    EXPECT_EQ(msft->GetWindowText(), "MSFT - INET");
+}
+
 TEST_F(Level2WindowTest, ALongPositionBetweenBidAndAskPutsTheLineOnTopOfBothFirstRows)
 {
     CLevel2Dlg* w = OpenWithSnapshot("IBM");

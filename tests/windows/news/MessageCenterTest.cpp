@@ -144,6 +144,26 @@ TEST_F(MessageCenterWindow, DraggedByItsBody)
     EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
+// A press and release with the pointer still, or moved less than the drag distance (a hand's tremor), is
+// a click: the window stays, and the next pointer move moves nothing either.
+TEST_F(MessageCenterWindow, AQuickClickOnItsBodyMovesNothing)
+{
+    CMessageCenterDlg* center = OpenCenter();
+    ASSERT_NE(center, nullptr);
+    center->MoveWindow(100, 100, 300, 400);
+    RECT before{};
+    center->CWnd::GetWindowRect(&before);
+    for (const int tremor : {0, 1, CBodyDrag::kStartDistance - 1}) {
+        center->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+        center->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + tremor, 30 + tremor));
+        center->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20 + tremor, 30 + tremor));
+        center->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(120, 230));
+        RECT after{};
+        center->CWnd::GetWindowRect(&after);
+        EXPECT_EQ(after, before) << "moved by a click with a tremor of " << tremor;
+    }
+}
+
 TEST_F(MessageCenterWindow, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
 {
     CMessageCenterDlg* center = OpenCenter();
