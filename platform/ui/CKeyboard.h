@@ -2,7 +2,7 @@
 // The keyboard's owner: where each key typed goes is decided here, once. A key goes to exactly one place:
 // - a modal box up over the program takes the keys the display still sends to a window under it, and a
 //   key typed ahead of a move of the keyboard (a click, a window opened by a key) goes where the keyboard
-//   was moved (KeyTranslation, CModalKeyAhead: both ask KeyReceiver);
+//   was moved (KeyTranslation; CModalKeyAhead holds the keys the display sends before a box has it);
 // - in the window that has it, the control holding the keyboard first: a text field keeps the keys that
 //   type or edit text (it takes or refuses each character, and a refused one is used up there with the
 //   field's mark), unless the window puts its own keys ahead of its fields (the Level 2 montage in its

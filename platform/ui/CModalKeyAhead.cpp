@@ -10,29 +10,22 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <deque>
-#include <map>
+#include <vector>
 
 #include "platform/ui/CKeyboard.h"
 #include "platform/ui/KeyTranslation.h"
 
 namespace {
 
-class KeyAheadFilter;
-KeyAheadFilter* g_filter = nullptr;
-
 class KeyAheadFilter : public QAbstractNativeEventFilter {
 public:
     explicit KeyAheadFilter(xcb_connection_t* connection) : m_connection(connection)
     {
         m_timer.setSingleShot(true);
-        // The box never took the keyboard, or a key given back was never delivered: the keys go on anyway,
-        // in order, to where they go now.
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_inFlight = false;
-            m_overdue = true;
-            Pump();
-        });
+        // The box never took the keyboard (the trader clicked elsewhere, or it closed): the keys go nowhere,
+        // as the toolkit would have had it. Never to the window they were typed into: with the box gone
+        // that window takes them, and an Enter meant for the box would act there.
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Release(false); });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -41,36 +34,27 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+            if (!m_held.empty() && m_box && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                focus->event == static_cast<xcb_window_t>(m_box->winId()))
+                Release(true);  // after this event: the toolkit has moved its keyboard to the box by then
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         if (event->response_type & 0x80)
-            return false;  // one we gave back: the toolkit delivers it now
+            return false;  // one of ours, sent again
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (m_held.empty() && !m_inFlight) {
+        if (m_held.empty()) {
             QWidget* box = KeyHolder();
             if (!box || !box->testAttribute(Qt::WA_WState_Created) || !BlockedBy(key->event, box))
                 return false;
-            m_overdue = false;
+            m_box = box;
             m_timer.start(static_cast<int>(CKeyboard::KeyMoveSettles().count()));
         }
-        // Behind the keys held: a key typed now goes after them.
         m_held.push_back(*key);
         return true;
-    }
-
-    // A window was activated: the box may have the keyboard now.
-    void NoteActivation()
-    {
-        if (!m_held.empty() && !m_inFlight)
-            PostPump();
-    }
-
-    void NoteKeyDelivered()
-    {
-        if (!m_inFlight)
-            return;
-        m_inFlight = false;
-        PostPump();  // once this key's handling is done
     }
 
 private:
@@ -93,78 +77,29 @@ private:
         return false;
     }
 
-    void PostPump()
+    void Release(bool toBox)
     {
-        if (m_pumpPosted)
-            return;
-        m_pumpPosted = true;
-        QTimer::singleShot(0, [] {
-            if (g_filter) {
-                g_filter->m_pumpPosted = false;
-                g_filter->Pump();
-            }
-        });
-    }
-
-    static bool Shown(xcb_window_t id)
-    {
-        const QWidget* w = QWidget::find(static_cast<WId>(id));
-        return w && w->isVisible();
-    }
-
-    // Gives back the next key held, once the one before has been handled.
-    void Pump()
-    {
-        if (m_inFlight)
-            return;
-        while (!m_held.empty()) {
-            xcb_key_press_event_t key = m_held.front();
-            const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
-            xcb_window_t to = key.event;
-            if (const auto it = m_pressWentTo.find(key.detail); !press && it != m_pressWentTo.end()) {
-                // A release follows its press; the release of the key that closed a box reaches no window.
-                to = it->second;
-                m_pressWentTo.erase(it);
-                if (!Shown(to)) {
-                    m_held.pop_front();
-                    continue;
-                }
-            } else if (QWidget* box = KeyHolder(); box && box->isVisible()) {
-                // Into the box once the toolkit has given it the keyboard: before that the toolkit hands the
-                // key to the window under the box, and drops it there.
-                if (!box->isActiveWindow() && !m_overdue) {
-                    if (!m_timer.isActive())
-                        m_timer.start(static_cast<int>(CKeyboard::KeyMoveSettles().count()));
-                    return;
-                }
-                to = static_cast<xcb_window_t>(box->winId());
-            } else if (!Shown(to)) {
-                if (QWidget* active = QApplication::activeWindow())
-                    to = static_cast<xcb_window_t>(active->winId());
-            }
-            if (press)
-                m_pressWentTo[key.detail] = to;
-            m_held.pop_front();
-            key.event = to;
-            key.child = XCB_NONE;
-            const uint32_t mask = press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
-            xcb_send_event(m_connection, 0, key.event, mask, reinterpret_cast<const char*>(&key));
-            xcb_flush(m_connection);
-            m_inFlight = true;
-            m_overdue = false;
-            m_timer.start(static_cast<int>(CKeyboard::KeyMoveSettles().count()));
+        m_timer.stop();
+        const std::vector<xcb_key_press_event_t> held = std::move(m_held);
+        m_held.clear();
+        if (!toBox || !m_box || !m_box->isVisible()) {
+            m_box.clear();
             return;
         }
-        m_timer.stop();
-        m_overdue = false;
+        for (xcb_key_press_event_t key : held) {
+            key.event = static_cast<xcb_window_t>(m_box->winId());
+            key.child = XCB_NONE;
+            const uint32_t mask =
+                (key.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+            xcb_send_event(m_connection, 0, key.event, mask, reinterpret_cast<const char*>(&key));
+        }
+        xcb_flush(m_connection);
+        m_box.clear();
     }
 
     xcb_connection_t* m_connection;
-    std::deque<xcb_key_press_event_t> m_held;
-    std::map<uint8_t, xcb_window_t> m_pressWentTo;  // where a key given back went, until its release
-    bool m_inFlight = false;   // a key given back and not yet delivered
-    bool m_pumpPosted = false;
-    bool m_overdue = false;    // the clock ran out: give back without waiting for the box
+    std::vector<xcb_key_press_event_t> m_held;
+    QPointer<QWidget> m_box;
     QTimer m_timer;
 };
 
@@ -172,32 +107,19 @@ private:
 
 void CModalKeyAhead::Install()
 {
-    if (g_filter || !qGuiApp)
+    static KeyAheadFilter* filter = nullptr;
+    if (filter || !qGuiApp)
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return;
-    g_filter = new KeyAheadFilter(c);  // lives as long as the program: the application holds a pointer to it
-    QCoreApplication::instance()->installNativeEventFilter(g_filter);
-}
-
-void CModalKeyAhead::NoteKeyDelivered()
-{
-    if (g_filter)
-        g_filter->NoteKeyDelivered();
-}
-
-void CModalKeyAhead::NoteActivation()
-{
-    if (g_filter)
-        g_filter->NoteActivation();
+    filter = new KeyAheadFilter(c);  // lives as long as the program: the application holds a pointer to it
+    QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
 #else
 
 void CModalKeyAhead::Install() {}
-void CModalKeyAhead::NoteKeyDelivered() {}
-void CModalKeyAhead::NoteActivation() {}
 
 #endif

@@ -393,10 +393,6 @@ protected:
     {
         // Every event passes here first; one posted from another thread came through Qt's queue.
         AcquirePostedEvent(ev);
-        if (ev->type() == QEvent::WindowActivate)
-            CModalKeyAhead::NoteActivation();
-        if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease) && ev->spontaneous())
-            CModalKeyAhead::NoteKeyDelivered();
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
         if (ev->type() == QEvent::MouseButtonPress) {

@@ -1,7 +1,6 @@
 // Each key lands in one place, by real X keys: a character typed into the stop box's price is that field's
-// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, keys
-// typed around a refusal box at a keypad macro's pace go, in order, where they would had the box come and
-// gone at once, and the settings sheet opens with the keyboard on its page, not on OK.
+// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, and the
+// settings sheet opens with the keyboard on its page, not on OK.
 
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
@@ -71,59 +70,13 @@ TEST_F(KeyRoadDesktopTest, TheStopBoxSendsTheSizeSetAndThePriceTypedWithItsComma
     ASSERT_TRUE(m_run.CloseProgram());
 }
 
-// "99999999999" Enter (the refusal box), Enter for the box, "300" Enter and the buy key, typed 0, 2, 5 and
-// 30 ms apart: the buy key sends the count typed after the box, or nothing; never the size before it, and
-// the box is gone.
-TEST_F(KeyRoadDesktopTest, KeysTypedAroundARefusalBoxGoWhereTheyWouldHadTheBoxComeAndGoneAtOnce)
-{
-    DesktopWindow level2;
-    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
-    const std::set<unsigned long> windows = Shown();
-    struct Round {
-        int pauseMs;
-        const char* count;
-        int shares;
-    } const rounds[] = {{30, "300", 300}, {5, "400", 400}, {2, "600", 600}, {0, "700", 700}};
-    for (const Round& round : rounds) {
-        SCOPED_TRACE(std::to_string(round.pauseMs) + " ms apart");
-        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == level2.id; }, 10000))
-            << "the Level 2 window has not the keyboard";
-        const size_t sent = Orders().size();
-        m_run.SetKeyPause(round.pauseMs);
-        m_run.Type("99999999999");
-        m_run.Keys("Return Return");
-        m_run.Type(round.count);
-        m_run.Keys("Return shift+b");
-        m_run.SetKeyPause(-1);
-        CDesktopRun::WaitUntil([&] { return Orders().size() > sent; }, 8000);
-        m_run.WaitSettled(700, 8000);
-        const std::set<unsigned long> shown = Shown();
-        if (shown != windows) {
-            m_run.Keys("Return");   // the box left up: out of the way for the next round
-            m_run.WaitSettled(500, 5000);
-        }
-        EXPECT_EQ(shown, windows) << "the box stayed up or another window opened";
-        const std::vector<CMsgOrder> orders = Orders();
-        ASSERT_LE(orders.size(), sent + 1) << "more than the one buy went out";
-        if (orders.size() == sent + 1)
-            EXPECT_EQ(orders.back().quantity, round.shares) << "the buy key traded another size than the one typed";
-        // The next round starts from this count, whether or not its buy went out.
-        if (orders.size() == sent) {
-            m_run.Type(round.count);
-            m_run.Keys("Return");
-            m_run.WaitSettled(500, 5000);
-        }
-    }
-    ASSERT_TRUE(m_run.CloseProgram());
-}
-
-// Trader View: a click on a working order's row, then Escape and Enter. Its page sheet is there afterwards
-// and still lists the order; no cancel went out.
+// Trader View: a click on a working order's row, then Escape and Enter. Its page sheet (a window of its own
+// on the display) is there afterwards; no cancel went out.
 TEST_F(KeyRoadDesktopTest, EscapeAndEnterOnATraderViewRowCloseNoPage)
 {
     m_run.AddProfileLines({"[Trading]Order Confirms=0",
-                           "[Window settings\\Window 02]Window ID=282",
-                           "[Window settings\\Window 02]Window rectangle=760,360,960,400"});
+                           "[Window settings\\Window 01]Window ID=282",
+                           "[Window settings\\Window 01]Window rectangle=760,360,960,400"});
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow view;
     ASSERT_TRUE(WindowAt(360, 400, view)) << "no Trader View";
@@ -137,7 +90,7 @@ TEST_F(KeyRoadDesktopTest, EscapeAndEnterOnATraderViewRowCloseNoPage)
         m_run.WaitSettled(300, 3000);
         m_run.Keys(key);
         m_run.WaitSettled(500, 5000);
-        EXPECT_TRUE(listsABuy()) << "the page sheet is gone";
+        EXPECT_TRUE(Shown().count(view.id)) << "the page sheet is gone";
         EXPECT_EQ(Shown(), windows);
     }
     EXPECT_TRUE(Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty());

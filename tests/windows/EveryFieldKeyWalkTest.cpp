@@ -22,6 +22,28 @@
 
 namespace {
 
+// Fields whose keys are not typed text by design, each with why: the walk types into them but does not
+// judge where their keys go.
+struct OWN_KEYS {
+    UINT templateId;
+    UINT id;
+    const char* why;
+};
+const OWN_KEYS kOwnKeys[] = {
+    {129, 1000, "the Level 2 montage's keys come before its own symbol and share boxes (digits size, letters name)"},
+    {129, 1015, "the Level 2 montage's keys come before its own symbol and share boxes (digits size, letters name)"},
+    {210, 1332, "the side box writes the word a letter stands for (B: BUY)"},
+    {440, 2071, "the trader key box shows the name of the key pressed"},
+};
+
+const OWN_KEYS* FindOwnKeys(const CWnd& edit)
+{
+    for (const OWN_KEYS& o : kOwnKeys)
+        if (o.templateId == numberfields::TemplateOf(edit) && static_cast<int>(o.id) == edit.GetDlgCtrlID())
+            return &o;
+    return nullptr;
+}
+
 // The single-line text fields of a surface the trader can type into.
 std::vector<CEdit*> TextFields(CWnd& wnd)
 {
@@ -84,6 +106,8 @@ std::vector<std::string> StrayKeys(const everywindow::SURFACE& s, int& typed)
         places.push_back(s.window);
     static const std::vector<KEY> keys = Keys();
     for (CEdit* field : TextFields(*s.wnd)) {
+        if (FindOwnKeys(*field))
+            continue;
         const std::string name = s.name + " | " + numberfields::EditName(*field);
         const std::string start = field->GetWindowText();
         for (const KEY& key : keys) {
@@ -102,9 +126,12 @@ std::vector<std::string> StrayKeys(const everywindow::SURFACE& s, int& typed)
             }
             const std::string shown = field->GetWindowText();
             if (key.typed) {
-                const bool took = shown.size() == 3 && shown.compare(0, 2, "12") == 0 &&
-                                  std::toupper(static_cast<unsigned char>(shown[2])) ==
-                                      std::toupper(static_cast<unsigned char>(key.typed));
+                // Typed after what the box held, or alone: a symbol box the program filled starts afresh.
+                const auto same = [&](char a) {
+                    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(key.typed));
+                };
+                const bool took = (shown.size() == 3 && shown.compare(0, 2, "12") == 0 && same(shown[2])) ||
+                                  (shown.size() == 1 && same(shown[0]));
                 const bool refused = field->IsTypingRefused();
                 if (!took && !refused)
                     faults.push_back(name + " | " + key.name + ": shows \"" + shown + "\" with no refusal mark");

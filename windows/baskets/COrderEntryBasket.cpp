@@ -445,8 +445,11 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
             return false;
         }
         return true;
-    case 1591:
-        if (!(digit || back || ch == '.' || ch == ',' || ch == '-') || (ch == '-' && text.find('-') != std::string::npos) ||
+    case 1591: {
+        // A sign goes only in front.
+        int selStart = 0, selEnd = 0;
+        edit.GetSel(selStart, selEnd);
+        if (!(digit || back || ch == '.' || ch == ',' || ch == '-') || (ch == '-' && (text.find('-') != std::string::npos || selStart != 0)) ||
             (ch == '.' && text.find('.') != std::string::npos)) {
             Beep();
             // Refused once the key is done and the box carries its mark.
@@ -456,6 +459,7 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
         }
         m_bAdjustmentKey = true;   // the change this key makes is the trader's typing
         return true;
+    }
     default:
         return true;
     }
