@@ -18,9 +18,12 @@ void CCharFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 
 bool CCharFilterEdit::PriceChar(CCharFilterEdit& edit, UINT ch)
 {
-    if ((ch >= '0' && ch <= '9') || ch == 8)
+    if (ch == 8)
         return true;
-    if (ch == '.' && edit.GetWindowText().find('.') == std::string::npos)
+    // The price field's own kind says what it holds ("1,234.50" as a spin writes it); one "." at most.
+    const NUMBER_FIELD field = edit.NumberField() ? *edit.NumberField() : PriceField("Price");
+    const bool secondPoint = ch == '.' && edit.GetWindowText().find('.') != std::string::npos;
+    if (ch < 0x80 && TypedNumberTakesChar(field, static_cast<char>(ch)) && !secondPoint)
         return true;
     ::Beep(800, 200);
     return false;

@@ -12,7 +12,8 @@ public:
     // True lets the character through; false swallows it.
     using Filter = std::function<bool(CCharFilterEdit& edit, UINT ch)>;
     void SetFilter(Filter filter) { m_filter = std::move(filter); }
-    // The filter of a price edit: digits, Backspace and one "."; anything else beeps.
+    // The filter of a price edit: what its number field takes as typed (digits, ",", one "."), and
+    // Backspace; anything else beeps.
     static bool PriceChar(CCharFilterEdit& edit, UINT ch);
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
 

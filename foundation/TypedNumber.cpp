@@ -389,6 +389,15 @@ TYPED_NUMBER ReadTypedNumber(std::string_view text, const NUMBER_FIELD& field)
     return Check(text, field).result;
 }
 
+bool TypedNumberTakesChar(const NUMBER_FIELD& field, char ch)
+{
+    if (IsDigit(ch))
+        return true;
+    if (ch == '-' || ch == '+')
+        return field.minimum < 0;
+    return field.decimals > 0 && (ch == ',' || ch == '.');
+}
+
 std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refusedText)
 {
     const int decimals = field.record == NUMBER_RECORD::Int32 ? 0 : std::max(field.decimals, 0);

@@ -84,6 +84,12 @@ struct TYPED_NUMBER {
 
 TYPED_NUMBER ReadTypedNumber(std::string_view text, const NUMBER_FIELD& field);
 
+// Whether a field of this kind lets `ch` in as it is typed (the box's own filter asks it): digits; a sign
+// where the range goes below 0; and where the field keeps decimals, "," between digit groups and ".", as
+// the rule above reads them and the spins write them. Every other character is refused on screen, so a
+// whole-number field refuses "," and "." while a price field takes "1,234.50" key by key.
+bool TypedNumberTakesChar(const NUMBER_FIELD& field, char ch);
+
 // "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals." for the field; when the
 // refused text is given and lies in the range at the field's decimals but the record cannot carry it,
 // the nearest value it carries is named at the decimals typed: "...with at most 4 decimals; it cannot

@@ -6,6 +6,7 @@
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CKeyboard.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
@@ -177,9 +178,14 @@ WINDOW_KEY CBaseDlg::KeyOf(const MSG* msg, UINT key, UINT mask) const
 KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
 {
     // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
-    // what the boxes keep), and so do its pages and boxes, whose keys reach it here.
-    if (TradesByKeyInTextFields())
-        return KeyRoute::KeyMap;
+    // what the boxes keep). Its sheet's pages and its boxes are windows of their own, whose other keys
+    // reach it here: a field there keeps what it types or edits, taken or refused with its mark.
+    if (TradesByKeyInTextFields()) {
+        CWnd* target = CWnd::FromHandle(msg->hwnd);
+        CWnd* top = target ? target->GetTopLevelParent() : nullptr;
+        const bool othersField = top && top != const_cast<CBaseDlg*>(this)->GetTopLevelParent();
+        return othersField && CKeyboard::FieldKeepsKey(*msg) ? KeyRoute::Control : KeyRoute::KeyMap;
+    }
     return RouteOfWindowKey(KeyOf(msg, key, mask));
 }
 

@@ -102,6 +102,10 @@ KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
                                   key.focus == F::Radio || key.focus == F::Combo;
     if (typingOrPressing && LeavesTheWindow(key.command))
         return KeyRoute::Control;
+    // A character typed into a text field is the field's, taken or refused there with its mark, even
+    // where the window binds the key to a command of its own ("," a size step over the size being typed).
+    if (key.focus == F::Edit && IsMainBlockCharacter(key.virtualKey))
+        return KeyRoute::Control;
     if (key.command != CMD_UNASSIGNED && key.windowsOwn)
         return route == KeyRoute::KeyMap ? KeyRoute::KeyMap : KeyRoute::Window;
     return route;

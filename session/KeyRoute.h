@@ -49,6 +49,7 @@ struct WINDOW_KEY {
 // - A command that leaves the window (LeavesTheWindow) never acts from a text field, a greyed field
 //   (a click on it gives the keyboard to a text field), a button, a check box, a radio button or a
 //   combo box: the control keeps the key.
+// - A character of the main block typed into a text field is the field's (Control), whatever it is bound to.
 // - A command of the window's own reaches the window's key operation from every control, the field it
 //   works on included (Window); what the operation declines goes on to the control. A key RouteOfKey
 //   already gives the key map keeps going there.

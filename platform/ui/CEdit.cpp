@@ -422,6 +422,20 @@ FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)
     return NoNumberIn(id);
 }
 
+bool CEdit::TakesNumberChar(UINT ch) const
+{
+    if (ch >= 0x80)
+        return false;
+    return TypedNumberTakesChar(m_number ? *m_number : PriceField("Price"), static_cast<char>(ch));
+}
+
+bool CEdit::TakesNumberCharIn(const CWnd& dialog, int id, UINT ch)
+{
+    if (const auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(id)))
+        return edit->TakesNumberChar(ch);
+    return ch < 0x80 && TypedNumberTakesChar(PriceField("Price"), static_cast<char>(ch));
+}
+
 void CEdit::TakeOverFrom(const CEdit& placeholder)
 {
     if (!m_number && placeholder.m_number)

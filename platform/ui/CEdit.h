@@ -34,6 +34,10 @@ public:
     FIELD_READING ReadNumber() const;
     // The number of the edit `id` of `dialog` (a refusal when there is no such number field).
     static FIELD_READING ReadNumberIn(const CWnd& dialog, int id);
+    // Whether the number field lets `ch` in as typed (TypedNumberTakesChar of its kind; a price's kind
+    // for an edit that names none): the one rule of the boxes' character filters.
+    bool TakesNumberChar(UINT ch) const;
+    static bool TakesNumberCharIn(const CWnd& dialog, int id, UINT ch);
 
     // The dropped-key mark. A printable key typed while the edit has the keyboard that does not land in
     // it as typed (a filter or a full edit dropped it, a hotkey or the window's own command took it, or

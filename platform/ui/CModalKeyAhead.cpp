@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/ui/CKeyboard.h"
 #include "platform/ui/KeyTranslation.h"
 
 namespace {
@@ -50,7 +51,7 @@ public:
             if (!box || !box->testAttribute(Qt::WA_WState_Created) || !BlockedBy(key->event, box))
                 return false;
             m_box = box;
-            m_timer.start(1000);
+            m_timer.start(static_cast<int>(CKeyboard::KeyMoveSettles().count()));
         }
         m_held.push_back(*key);
         return true;

@@ -5,7 +5,8 @@
 // toolkit drops the key before any filter of ours can hand it to the box, so the Enter meant for the box
 // was lost and the box stayed up. The watch reads such keys off the X connection first and holds them,
 // with every key after them, until the box has the keyboard, then sends them to it in their order; when
-// the box has not taken the keyboard within a second, or is gone, they are dropped as before. Installed
+// the box has not taken the keyboard within the key road's one clock (CKeyboard::KeyMoveSettles), or is
+// gone, they are dropped as before. Installed
 // once with the key routing; without X11 it does nothing.
 
 class CModalKeyAhead {

@@ -4,6 +4,7 @@
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/QtText.h"
+#include "platform/core/VirtualKeys.h"
 
 #include <QWidget>
 
@@ -189,7 +190,29 @@ BOOL CPropertySheet::OnInitDialog()
     m_active = -1;
     if (!m_pages.empty())
         SetActivePage(std::min<int>(static_cast<int>(m_selectPage), GetPageCount() - 1));
+    // The keyboard starts on the page's first control that takes it, not on OK: OK is the default button
+    // for Enter, and a Space typed as the sheet opens must not press it.
+    if (m_modalSheet)
+        if (CPropertyPage* page = GetActivePage(); page && FocusFirstStopOf(*page))
+            return FALSE;
     return TRUE;
+}
+
+bool CPropertySheet::FocusFirstStopOf(CPropertyPage& page)
+{
+    QWidget* top = page.GetWidget();
+    if (!top)
+        return false;
+    int guard = 0;
+    for (QWidget* w = top->nextInFocusChain(); w && w != top && ++guard < 100000; w = w->nextInFocusChain()) {
+        if (!top->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w->isEnabled() && w->isVisibleTo(top)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 BOOL CPropertySheet::SetActivePage(int index)
@@ -273,6 +296,10 @@ BOOL CPropertySheet::Apply()
 
 void CPropertySheet::OnOK()
 {
+    // A sheet without its buttons (modeless, or inside a window) has no OK: it lives as long as its
+    // window keeps it.
+    if (!m_modalSheet)
+        return;
     if (CPropertyPage* current = GetActivePage(); current && !current->OnKillActive())
         return;
     if (!Apply())
@@ -284,12 +311,29 @@ void CPropertySheet::OnOK()
 
 void CPropertySheet::OnCancel()
 {
+    if (!m_modalSheet)
+        return;
     for (CPropertyPage* p : m_pages)
         if (p->IsCreated())
             p->OnCancel();
     EndDialog(IDCANCEL);
     if (!IsModal())
         DestroyWindow();
+}
+
+BOOL CPropertySheet::HandleDialogKey(const KeyStroke& stroke)
+{
+    if (m_modalSheet || !stroke.down || stroke.AltDown() ||
+        (stroke.virtualKey != VK_RETURN && stroke.virtualKey != VK_ESCAPE))
+        return CDialog::HandleDialogKey(stroke);
+    // A sheet without OK and Cancel: Enter presses a push button of its pages that has the keyboard, and
+    // otherwise Enter and Escape do nothing here (the page has had them first).
+    if (stroke.virtualKey == VK_RETURN)
+        if (auto* button = dynamic_cast<CButton*>(CWnd::GetFocus());
+            button && button->GetTopLevelParent() == GetTopLevelParent() &&
+            (button->GetStyle() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON && button->IsWindowEnabled())
+            button->Click();
+    return TRUE;
 }
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -54,6 +54,8 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Enter and Escape never close a sheet without its buttons.
+    BOOL HandleDialogKey(const KeyStroke& stroke) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
 
@@ -66,6 +68,8 @@ protected:
 private:
     friend class CPropertyPage;
     void ForgetPage(CPropertyPage* page);
+    // Puts the keyboard on the first control of `page` that takes it; false when none does.
+    static bool FocusFirstStopOf(CPropertyPage& page);
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl* m_tabs = nullptr;
     std::unique_ptr<CTabCtrl> m_tabsOwned;

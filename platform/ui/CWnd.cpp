@@ -553,18 +553,8 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
         return FALSE;
     // An injected key reaches the control's own handling the way a real one would.
     const unsigned ch = typedChar;
-    if (ch) {
-        if (PreTranslateChar(ch, msg.lParam) || !alive.Alive())
-            return TRUE;
-        d->defaultWanted = false;
-        WindowProc(WM_CHAR, ch, msg.lParam);
-        if (!alive.Alive())
-            return TRUE;
-        if (!TakeDefaultWanted()) {
-            CEdit::NoteDroppedChar(this, ch);
-            return TRUE;
-        }
-    }
+    if (ch && !OfferChar(ch, msg.lParam))
+        return TRUE;
     QWidget* w = d->widget.data();
     const int qtKey = QtKeyOf(stroke.virtualKey);
     if (w && qtKey && !d->generic) {
@@ -582,6 +572,22 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
         SetSynthesizingKeys(false);
     }
     return FALSE;
+}
+
+bool CWnd::OfferChar(UINT ch, LPARAM lParam)
+{
+    const DispatchGuard alive(this);
+    if (PreTranslateChar(ch, lParam) || !alive.Alive())
+        return false;
+    d->defaultWanted = false;
+    WindowProc(WM_CHAR, ch, lParam);
+    if (!alive.Alive())
+        return false;
+    if (!TakeDefaultWanted()) {
+        CEdit::NoteDroppedChar(this, ch);
+        return false;
+    }
+    return true;
 }
 
 void CWnd::WantDefault() { d->defaultWanted = true; }

@@ -312,6 +312,12 @@ private:
     // A typed character meets the pre-translation of this window and its parents first, as a character
     // message taken from the queue does; TRUE when one of them took it.
     BOOL PreTranslateChar(UINT ch, LPARAM lParam);
+    // The one way a character is typed into this control, whoever typed it (a key, a key stroke a test
+    // injects, a window handing a character on): the pre-translation of the window and its parents, then
+    // the control's own character handling. A character taken there, or refused by the control, goes no
+    // further (a refusal marks the edit). True when the control types it now; the window may be gone
+    // when false.
+    bool OfferChar(UINT ch, LPARAM lParam);
     friend class KeyRouter;
     friend class CWndPrivate;
     friend class CDialog;

@@ -33,20 +33,13 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
             // window's key it came from.
             CEdit::BeginKey(edit);
             const bool wanted = std::exchange(d->defaultWanted, false);
-            if (PreTranslateChar(ch, lParam)) {
+            if (!OfferChar(ch, lParam)) {
                 if (alive.Alive())
                     d->defaultWanted = wanted;
                 CEdit::NoteCharHandedOn();
                 return 0;
             }
-            if (!alive.Alive())
-                return 0;
-            WindowProc(WM_CHAR, ch, lParam);
-            if (!alive.Alive())
-                return 0;
-            if (!TakeDefaultWanted()) {
-                CEdit::NoteDroppedChar(edit, ch);
-            } else if (QWidget* w = d->widget.data(); w && (ch == 0x08 || (ch >= 0x20 && ch != 0x7F))) {
+            if (QWidget* w = d->widget.data(); w && (ch == 0x08 || (ch >= 0x20 && ch != 0x7F))) {
                 // Into the control as the key that types the character (Backspace deletes).
                 const QChar typed(static_cast<char16_t>(ch));
                 const int qtKey = ch == 0x08 ? static_cast<int>(Qt::Key_Backspace) : static_cast<int>(typed.toUpper().unicode());

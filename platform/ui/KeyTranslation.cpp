@@ -1,5 +1,6 @@
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CKeyboard.h"
 #include "platform/ui/CModalKeyAhead.h"
 #include "platform/ui/UiThread.h"
 
@@ -268,7 +269,7 @@ QWidget* HandoverTarget(const QWidget* receiver)
     if (!window)
         return nullptr;
     const bool live = window->isVisible() && !window->isActiveWindow() && !QApplication::activeModalWidget() &&
-                      std::chrono::steady_clock::now() - g_handover.since < std::chrono::milliseconds(1500);
+                      CKeyboard::KeyMoveFresh(g_handover.since);
     if (!live) {
         g_handover.window.clear();
         return nullptr;
@@ -349,8 +350,7 @@ void NoteClick(QObject* obj)
 bool ClickTookKeysFrom(const QWidget* window)
 {
     QWidget* clicked = g_click.clicked.data();
-    if (!window || !clicked || g_click.left.data() != window || !clicked->isVisible() ||
-        std::chrono::steady_clock::now() - g_click.at > std::chrono::milliseconds(1500))
+    if (!window || !clicked || g_click.left.data() != window || !clicked->isVisible() || !CKeyboard::KeyMoveFresh(g_click.at))
         return false;
     return !clicked->isActiveWindow() || CWndPrivate::activationsDispatched > 0;
 }
@@ -473,17 +473,10 @@ protected:
         const QString text = ke->text();
         if (k.down && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100 &&
             !k.CtrlDown() && !(k.AltDown())) {
-            if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive.Alive())
+            // The control types the key itself once it gets the event (a character sent to an edit by
+            // message is typed by the send).
+            if (!target->OfferChar(text[0].unicode(), k.LParam()))
                 return true;
-            // Straight to the window procedure: the control types the key itself once it gets the event (a
-            // character sent to an edit by message is typed by the send).
-            target->WindowProc(WM_CHAR, text[0].unicode(), k.LParam());
-            if (!alive.Alive())
-                return true;
-            if (!target->TakeDefaultWanted()) {
-                CEdit::NoteDroppedChar(target, text[0].unicode());
-                return true;
-            }
         }
         return false;
     }

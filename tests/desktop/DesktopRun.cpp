@@ -140,7 +140,13 @@ void WriteScreen(Display* display, const std::string& path)
 
 // Keys pressed one after another need distinct times: the program takes a release and a press of one
 // key in the same millisecond for the key repeating.
-void KeyPause() { std::this_thread::sleep_for(std::chrono::milliseconds(8)); }
+// The pause after each key event: a hand's pace, or a macro's (SetKeyPause).
+int g_keyPauseMs = 8;
+void KeyPause()
+{
+    if (g_keyPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_keyPauseMs));
+}
 
 }  // namespace
 
@@ -1099,6 +1105,8 @@ std::string CDesktopRun::ClipboardText(int ms)
         GaveUp("the clipboard");
     return text;
 }
+
+void CDesktopRun::SetKeyPause(int ms) { g_keyPauseMs = ms < 0 ? 8 : ms; }
 
 void CDesktopRun::Type(const std::string& text)
 {

@@ -124,6 +124,9 @@ public:
     // focus: keys typed before that would go to the window that had it.
     void ClickIn(const DesktopWindow& w, int x, int y);
     void Type(const std::string& text);
+    // The pause after each key event of Type and Keys, in milliseconds (a keypad macro types 0 to 5 ms
+    // apart); -1 goes back to a hand's pace.
+    void SetKeyPause(int ms);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
     // Input a starved program can lose (the first keys into a window just opened, a click on a dialog it

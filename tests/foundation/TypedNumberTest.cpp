@@ -146,6 +146,33 @@ TEST(TypedNumber, EachKindTakesExactlyWhatItCanHoldAndRefusesTheRest)
     }
 }
 
+// What each kind lets in as it is typed agrees with what it takes whole: a price takes "1,234.50" key by
+// key (the "," as a spin writes it), a whole-number field refuses "," and "." on screen, a sign only where
+// the range goes below 0.
+TEST(TypedNumber, EachKindLetsInAsTypedTheCharactersItsNumbersHold)
+{
+    const struct {
+        NUMBER_FIELD field;
+        const char* takes;
+        const char* refuses;
+    } kinds[] = {
+        {PriceField("Limit Price"), "0123456789,.", "-+ ae/$"},
+        {SignedPriceField("Offset"), "0123456789,.-+", " ae/$"},
+        {SharesField("Size"), "0123456789", ",.-+ ae/$"},
+        {MoneyField("Amount"), "0123456789,.-+", " ae/$"},
+        {PercentField("Percent"), "0123456789,.", "-+ ae/$"},
+    };
+    for (const auto& k : kinds) {
+        for (const char* c = k.takes; *c; ++c)
+            EXPECT_TRUE(TypedNumberTakesChar(k.field, *c)) << k.field.name << " '" << *c << "'";
+        for (const char* c = k.refuses; *c; ++c)
+            EXPECT_FALSE(TypedNumberTakesChar(k.field, *c)) << k.field.name << " '" << *c << "'";
+    }
+    // What a price lets in key by key reads as the number the spins write.
+    EXPECT_TRUE(ReadTypedNumber("1,234.50", PriceField("Limit Price")).Taken());
+    EXPECT_FALSE(ReadTypedNumber("1,000", SharesField("Size")).Taken());
+}
+
 TEST(TypedNumber, BlankAndNoNumberAreToldApartForTheFieldsThatHaveTheirOwnWords)
 {
     const struct {

@@ -383,8 +383,10 @@ protected:
             return kControl;
         const bool character = k.virtualKey == VK_SPACE || (k.virtualKey >= '0' && k.virtualKey <= 'Z') ||
                                (k.virtualKey >= VK_OEM_1 && k.virtualKey <= 0xE2);
+        // A character typed into a text field is the field's, even where the window binds it ("," the
+        // ticket's size step, the blotters' cancel of the selected order).
         if (GetCommandContext(command) == context && HasCommandContext(command))
-            return !character && sessionTakes ? kTaken : kWindow;
+            return textField && character ? kControl : !character && sessionTakes ? kTaken : kWindow;
         const bool textKey = k.virtualKey == VK_DELETE || (k.virtualKey >= VK_END && k.virtualKey <= VK_DOWN) ||
                              (k.virtualKey >= VK_NUMPAD0 && k.virtualKey <= VK_DIVIDE);
         if (character || (textField && textKey))

@@ -14,6 +14,7 @@
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CFileDialog.h"
@@ -755,7 +756,7 @@ bool CPriceAlertsDlg::FilterChar(UINT id, UINT ch)
         return false;
     case kBelowEdit:
     case kAboveEdit:
-        if (!(ch >= '0' && ch <= '9') && !backspace && ch != '.') {
+        if (!backspace && !CEdit::TakesNumberCharIn(*this, static_cast<int>(id), ch)) {
             Beep(800, 200);
             return true;
         }

@@ -455,8 +455,9 @@ bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)
     bool accepted = false;
     switch (id) {
     case kSymbolEdit: accepted = (ch < 128 && std::isalpha(static_cast<int>(ch))) || ch == '.' || ch == '-'; break;
-    case kTrailEdit: case kLimit: case kStop: accepted = digit || ch == '.'; break;
-    case kOffsetEdit: accepted = digit || ch == '.' || ch == '-'; break;
+    case kTrailEdit: case kLimit: case kStop: case kOffsetEdit:
+        accepted = digit || (id == kOffsetEdit && ch == '-') || CEdit::TakesNumberCharIn(*this, static_cast<int>(id), ch);
+        break;
     case kSize: case kReserve: accepted = digit; break;
     default: return false;
     }

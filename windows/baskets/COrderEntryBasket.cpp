@@ -439,26 +439,19 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
     case 1059:
     case 1056:
     case 1411:
-        if (!(digit || back || (id != 1056 && id != 1411 && ch == '.'))) {
+        // The box's number field says what it holds: the prices take "1,234.50" as typed, the sizes
+        // whole numbers only. A refused key is used up here with the box's mark and leaves the box and
+        // the rows as they were.
+        if (!(back || (ch != '-' && edit.TakesNumberChar(ch)))) {
             Beep();
-            // The key takes the selected text's place as a typed key would, but is not let in: the box
-            // is marked (by the filter's edit), so what is typed after it, over no selection now, never
-            // reads as a fresh entry ("-5" over a selected size is no 5). What its keys gave the rows
-            // goes back once the key is done.
-            int start = 0, end = 0;
-            edit.GetSel(start, end);
-            if (ch >= 0x20 && start != end) {
-                const bool writing = m_bWritingBox;
-                m_bWritingBox = true;
-                edit.ReplaceSel("");
-                m_bWritingBox = writing;
-            }
-            OnEntryBoxChange(id);
             return false;
         }
         return true;
-    case 1591:
-        if (!(digit || back || ch == '.' || ch == '-') || (ch == '-' && text.find('-') != std::string::npos) ||
+    case 1591: {
+        // A sign goes only in front.
+        int selStart = 0, selEnd = 0;
+        edit.GetSel(selStart, selEnd);
+        if (!(digit || back || ch == '.' || ch == ',' || ch == '-') || (ch == '-' && (text.find('-') != std::string::npos || selStart != 0)) ||
             (ch == '.' && text.find('.') != std::string::npos)) {
             Beep();
             // Refused once the key is done and the box carries its mark.
@@ -468,6 +461,7 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
         }
         m_bAdjustmentKey = true;   // the change this key makes is the trader's typing
         return true;
+    }
     default:
         return true;
     }

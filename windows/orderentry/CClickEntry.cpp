@@ -489,7 +489,7 @@ void CClickEntry::SendEntryOrder(int kind)
         if (!result.caption.empty())
             MessageBox(result.message, result.caption, MB_OK | MB_ICONERROR);
         else
-            AfxMessageBox(result.message, MB_OK);
+            SheetBox(result.message);
         if (result.focus == ClickEntryField::Reserve) {
             if (CWnd* w = GetDlgItem(kReserve)) {
                 w->SetFocus();
@@ -509,7 +509,7 @@ void CClickEntry::SendEntryOrder(int kind)
 void CClickEntry::SendBuilt(const BUILT_ORDER& built)
 {
     if (!built.refusal.empty()) {
-        AfxMessageBox(built.refusal, MB_OK);
+        SheetBox(built.refusal);
         return;
     }
     if (!Orders() || !Log())

@@ -1,6 +1,7 @@
 #include "windows/orderentry/CClickSheetPage.h"
 
 #include "platform/ui/CEdit.h"
+#include "platform/ui/ModalService.h"
 #include "platform/ui/TemplateScale.h"
 #include "session/ISessionSettings.h"
 #include "session/SessionFacets.h"
@@ -31,6 +32,13 @@ std::string CClickSheetPage::Text(UINT id) const
 FIELD_READING CClickSheetPage::Number(UINT id) const
 {
     return CEdit::ReadNumberIn(*this, static_cast<int>(id));
+}
+
+void CClickSheetPage::SheetBox(const std::string& text)
+{
+    // Modal to the sheet: while it is up no click on the sheet's buttons acts (a Cancel sending a cancel
+    // under "Please enter order DURATION").
+    ::MessageBox(GetTopLevelParent(), text, std::string(), MB_OK);
 }
 
 void CClickSheetPage::SetText(UINT id, const std::string& text)

@@ -21,6 +21,8 @@ public:
     // What the number field `id` answers (its value, an empty box, or its refusal).
     FIELD_READING Number(UINT id) const;
     void SetText(UINT id, const std::string& text);
+    // A message box of the application's title, modal to the sheet the page is in.
+    void SheetBox(const std::string& text);
 
     void OnMove(int x, int y) override;
     CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;

@@ -244,6 +244,10 @@ void CStopLimitDlg::StepPrice(float step, bool up)
 
 void CStopLimitDlg::StepShares(int step, bool up)
 {
+    // Only the size edit holding the keyboard steps: a key typed into a price edit is that edit's.
+    CWnd* size = GetDlgItem(kSize);
+    if (!size || GetFocus() != size)
+        return;
     if (auto text = StepStopLimitShares(CEdit::ReadNumberIn(*this, kSize), step, up))
         SetDlgItemText(kSize, *text);
 }

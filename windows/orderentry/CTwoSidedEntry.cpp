@@ -178,7 +178,7 @@ void CTwoSidedEntry::Run(const std::function<TWO_SIDED_PLAN(CTwoSidedState&, con
 void CTwoSidedEntry::RunPlan(TWO_SIDED_PLAN& plan)
 {
     if (!plan.message.empty()) {
-        AfxMessageBox(plan.message, MB_OK);
+        SheetBox(plan.message);
         return;
     }
     if (plan.bidBox)

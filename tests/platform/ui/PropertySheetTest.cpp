@@ -7,6 +7,10 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/core/VirtualKeys.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,12 @@ CONTROL EDIT 1200 "" 5 5 50 12
 END
 DIALOG 9102 "Orders" 0 0 180 90 CHILD
 CONTROL EDIT 1201 "" 5 5 50 12
+END
+DIALOG 9103 "Trading" 0 0 180 90 CHILD
+CONTROL CHECKBOX 1300 "Greyed" 5 5 60 10 TABSTOP DISABLED
+CONTROL CHECKBOX 1301 "Spread Limit" 5 20 60 10 TABSTOP
+CONTROL EDIT 1302 "" 5 35 50 12 TABSTOP
+CONTROL BUTTON 1303 "Disconnect" 5 55 50 14 TABSTOP
 END
 )",
                                          parsed));
@@ -110,6 +120,60 @@ TEST(PropertySheet, ModalOkAppliesMadePagesAndCancelResetsThem)
         EXPECT_EQ(general.applied, 0);
         EXPECT_EQ(general.resets, 1);
     }
+}
+
+// A sheet opens with the keyboard on its page's first control that takes it (a greyed one is passed by),
+// never on OK: a Space typed as it opens must not press OK.
+TEST(PropertySheet, ModalSheetStartsTheKeyboardOnThePagesFirstControl)
+{
+    EnsureUiApplication();
+    RegisterPages();
+    CScriptedAnswerer answers;
+    answers.PushResult(IDCANCEL);
+    CPropertyPage trading(9103);
+    CPropertySheet sheet("Settings");
+    sheet.AddPage(&trading);
+    QWidget* starts = nullptr;
+    QWidget* expected = nullptr;
+    CDialog::SetModalHook([&](CDialog& d) {
+        starts = d.GetWidget()->focusWidget();
+        if (CWnd* first = trading.GetDlgItem(1301))
+            expected = first->GetWidget();
+    });
+    sheet.DoModal();
+    CDialog::SetModalHook(nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(starts, expected) << "the keyboard started on "
+                                << (starts ? starts->metaObject()->className() : "nothing");
+}
+
+// A sheet without OK and Cancel (modeless, or laid inside a window) outlives Enter and Escape typed in its
+// pages: they close nothing.
+TEST(PropertySheet, EnterAndEscapeNeverCloseASheetWithoutButtons)
+{
+    EnsureUiApplication();
+    RegisterPages();
+    CScriptedAnswerer answers;
+    CPropertyPage trading(9103);
+    NumberPage general(9101, 1200);
+    CPropertySheet sheet("Blotters");
+    sheet.AddPage(&general);
+    sheet.AddPage(&trading);
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_VISIBLE));
+    for (UINT vk : {VK_RETURN, VK_ESCAPE}) {
+        for (CWnd* at : {general.GetDlgItem(1200), static_cast<CWnd*>(&general)}) {
+            SCOPED_TRACE(vk == VK_RETURN ? "Enter" : "Escape");
+            at->DeliverKeyStroke(MakeKeyStroke(vk));
+            at->DeliverKeyStroke(MakeKeyStroke(vk, false));
+            UiThread::Pump();
+            ASSERT_TRUE(sheet.IsWindow());
+            EXPECT_TRUE(sheet.IsWindowVisible());
+            EXPECT_TRUE(general.IsWindow());
+        }
+    }
+    EXPECT_EQ(general.resets, 0);
+    EXPECT_TRUE(answers.Asked().empty());
+    sheet.DestroyWindow();
 }
 
 }  // namespace

@@ -339,17 +339,17 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheEntryBoxesLeaveTheRowAsItWasAn
             TypeKeys(edit, typed);
             ASSERT_TRUE(FlushPosted());
             const FIELD_READING reading = edit->ReadNumber();
-            if (typed == "1,000" && box.id == 1056) {
-                // "," steps the size it is typed into: the rows hold the step's value, and the digits typed
-                // on after it are no entry the box takes.
-                EXPECT_TRUE(reading.Refused()) << "the box shows " << Text(w, box.id);
-            } else if (reading.Refused()) {
+            // "," typed into the Size is the box's (refused there with its mark), never the window's size
+            // step: the row keeps its shares. The Limit Price takes "1,000" as typed.
+            if (reading.Refused()) {
                 EXPECT_EQ(Cell(w, "IBM", box.column), carried) << "the box shows " << Text(w, box.id);
+                EXPECT_FALSE(typed == "1,000" && box.id == 1055) << "a price takes the comma as typed";
             } else {
-                // Only a command's value is taken: what the box shows is what the rows were given.
                 EXPECT_EQ(typed, "1,000");
-                EXPECT_EQ(Cell(w, "IBM", box.column), box.id == 1055 ? PriceText(reading.value, 2)
-                                                                    : CountText(static_cast<int64_t>(reading.value)));
+                EXPECT_EQ(box.id, 1055u);
+                EXPECT_EQ(Cell(w, "IBM", box.column), PriceText(reading.value, 2));
+                w->LoadRowIntoEntry(1);
+                continue;   // a price the row carries: Submit would send it
             }
             const size_t asked = m_answers.Asked().size();
             w->OnSubmitAll();
@@ -483,8 +483,8 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAnd
     auto* box = dynamic_cast<CEdit*>(w->GetDlgItem(1591));
     ASSERT_NE(box, nullptr);
     for (const std::string& typed : WildTexts()) {
-        if (typed == "-5")
-            continue;
+        if (typed == "-5" || typed == "1,000")
+            continue;   // amounts the box takes as typed
         SCOPED_TRACE(typed);
         SetText(w, 1591, "");   // emptied: the next entry is typed afresh
         SetText(w, 1591, "0");

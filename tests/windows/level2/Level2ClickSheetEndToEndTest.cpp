@@ -7,6 +7,8 @@
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
 #include "tests/windows/NumberFieldWalk.h"
+#include "hotkeys/CommandType.h"
+#include "platform/ui/CEdit.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -23,6 +25,8 @@ protected:
     {
         Level2Session::EditProfile(s);
         s.layout.market.showClickEntryOnStart = 1;
+        // "," steps the window's size down to the next 1,000, as the demo profile has it.
+        s.layout.keyMap.AddKey(CMD_REDUCE_SIZE_TO_NEXT_1000, MakeKeyStroke(VK_OEM_COMMA).scanCode);
     }
     void SetUp() override
     {
@@ -195,6 +199,106 @@ TEST_F(Level2ClickSheet, StopBoxAndShareEntryRefuseOnScreenWhatTheyCannotCarry)
     ASSERT_EQ(Boxes(), before + 1);
     EXPECT_EQ(LastBox(), TypedNumberRefusal(SharesField("Shares"), "99999999999"));
     EXPECT_EQ(w->GetOrderSize(), size);
+}
+
+// Types `text` into `field` key by key through the key road, as a trader types it.
+void TypeKeys(CWnd& field, const std::string& text)
+{
+    for (char c : text) {
+        KeyStroke k = KeyStrokeOfChar(c);
+        field.DeliverKeyStroke(k);
+        k.down = false;
+        field.DeliverKeyStroke(k);
+    }
+}
+
+// Ctrl+A typed into `field`.
+void SelectAllKeys(CWnd& field)
+{
+    KeyStroke k = MakeKeyStroke('A');
+    k.leftCtrl = true;
+    field.DeliverKeyStroke(k);
+    k.down = false;
+    field.DeliverKeyStroke(k);
+    ResetKeyState();
+}
+
+// A character typed into a price field of the stop box or of the click sheet's pages is that field's: "1,000"
+// lands there as typed (a price takes "," as the spins write it) and its "," is no "Reduce Size To Next
+// 1000" of the Level 2 window; Ctrl+A selects the field's text and leaves the window's symbol alone. The
+// stop box sends the size set and the price typed.
+TEST_F(Level2ClickSheet, KeysTypedIntoTheBoxAndThePagesStayInTheirFields)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    const std::string symbol = w->GetDlgItem(1000)->GetWindowText();
+    const int windowSize = w->GetOrderSize();
+
+    w->OpenStopLimitBox(145);
+    CStopLimitDlg* box = w->GetStopLimitDlg();
+    ASSERT_NE(box, nullptr);
+    box->SetDlgItemText(1496, "1500");
+    box->SetDlgItemText(1059, "");
+    TypeKeys(*box->GetDlgItem(1059), "1,000");
+    EXPECT_EQ(box->GetDlgItemText(1059), "1,000");
+    EXPECT_EQ(box->GetDlgItemText(1496), "1500");
+    SelectAllKeys(*box->GetDlgItem(1059));
+    EXPECT_EQ(w->GetDlgItem(1000)->GetWindowText(), symbol);
+    // Typed over (a stop of 1,000 is beyond twice the close here): the box sends the size set.
+    TypeKeys(*box->GetDlgItem(1059), "21.5");
+    EXPECT_EQ(box->GetDlgItemText(1059), "21.5");
+    box->OnOK();
+    ASSERT_TRUE(WaitFor([&] { return !Orders().empty(); })) << LastBox();
+    EXPECT_EQ(Orders()[0].quantity, 1500);
+    EXPECT_FLOAT_EQ(Orders()[0].stopPrice, 21.5f);
+    w->ResetOrderState();
+    ASSERT_EQ(w->GetStopLimitDlg(), nullptr);
+
+    ASSERT_TRUE(w->ActivateClickSheet(TRUE));
+    CClickEntry* entry = w->GetClickSheet()->GetClickEntry();
+    ASSERT_TRUE(entry->IsCreated());
+    entry->SetText(1056, "1500");
+    entry->SetText(1055, "");
+    TypeKeys(*entry->GetDlgItem(1055), "1,234.50");
+    EXPECT_EQ(entry->Text(1055), "1,234.50");
+    EXPECT_EQ(entry->Text(1056), "1500");
+    EXPECT_FLOAT_EQ(static_cast<float>(entry->Number(1055).value), 1234.5f);
+    SelectAllKeys(*entry->GetDlgItem(1055));
+    EXPECT_EQ(w->GetDlgItem(1000)->GetWindowText(), symbol);
+
+    w->OnTwoSidedEntry();
+    CTwoSidedEntry* page = w->GetClickSheet()->GetTwoSided();
+    ASSERT_TRUE(page->IsCreated());
+    page->SetText(1450, "1500");
+    page->SetText(1443, "");
+    TypeKeys(*page->GetDlgItem(1443), "1,000");
+    EXPECT_EQ(page->Text(1443), "1,000");
+    EXPECT_EQ(page->Text(1450), "1500");
+    SelectAllKeys(*page->GetDlgItem(1443));
+    EXPECT_EQ(w->GetDlgItem(1000)->GetWindowText(), symbol);
+    EXPECT_EQ(w->GetOrderSize(), windowSize);
+    EXPECT_EQ(Orders().size(), 1u);
+}
+
+// The stop box's size step acts only while its size edit has the keyboard: the window's "," with the
+// keyboard elsewhere leaves the box's size as it was.
+TEST_F(Level2ClickSheet, StopBoxSizeStepsOnlyFromItsSizeEdit)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    w->OpenStopLimitBox(145);
+    CStopLimitDlg* box = w->GetStopLimitDlg();
+    ASSERT_NE(box, nullptr);
+    box->SetDlgItemText(1496, "1500");
+    box->GetDlgItem(1059)->SetFocus();
+    box->StepShares(1000, false);
+    EXPECT_EQ(box->GetDlgItemText(1496), "1500");
+    box->GetDlgItem(1496)->SetFocus();
+    if (CWnd::GetFocus() == box->GetDlgItem(1496)) {   // offscreen, only an active window takes the keyboard
+        box->StepShares(1000, false);
+        EXPECT_EQ(box->GetDlgItemText(1496), "1000");
+    }
+    w->ResetOrderState();
 }
 
 }  // namespace

@@ -342,7 +342,8 @@ TEST_F(OrderEntryEndToEndTest, SingleOrderLineRefusesWhatItsFiltersDropped)
     };
     std::vector<CASE> cases;
     for (const std::string& t : WildTexts())
-        cases.push_back({"100", t, "Limit Price must be"});
+        if (t != "1,000")   // a price takes "1,000" as typed
+            cases.push_back({"100", t, "Limit Price must be"});
     for (const std::string& t : sharesTexts)
         cases.push_back({t, "m", "Shares must be"});
     cases.push_back({"100", "mx", "Limit Price must be"});   // a key dropped after the word

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/PriceText.h"
+#include "foundation/TypedNumber.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/PrintRule.h"
@@ -202,12 +203,16 @@ CharRule SymbolCharRule(UINT ch)
 
 CharRule PriceCharRule(UINT ch)
 {
-    return IsDigit(ch) || ch == '.' || ch == kBackspace ? CharRule::Pass : CharRule::Beep;
+    return ch == kBackspace || (ch < 0x80 && TypedNumberTakesChar(PriceField("Price"), static_cast<char>(ch)))
+               ? CharRule::Pass
+               : CharRule::Beep;
 }
 
 CharRule SignedPriceCharRule(UINT ch)
 {
-    return IsDigit(ch) || ch == '.' || ch == '-' || ch == kBackspace ? CharRule::Pass : CharRule::Beep;
+    return ch == kBackspace || (ch < 0x80 && TypedNumberTakesChar(SignedPriceField("Offset"), static_cast<char>(ch)))
+               ? CharRule::Pass
+               : CharRule::Beep;
 }
 
 CharRule ScaleCountCharRule(const std::string& text, UINT ch)

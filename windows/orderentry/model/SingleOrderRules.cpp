@@ -76,7 +76,7 @@ SINGLE_ORDER_CHAR SingleOrderCharRule(UINT editId, const std::string& text, UINT
             return PassChar(Upper(ch));
         return ch == kBackspace || ch == '.' || ch == '-' ? PassChar(ch) : SINGLE_ORDER_CHAR{};
     case kPrice:
-        if (IsDigit(ch) || ch == '.') {
+        if (IsDigit(ch) || ch == '.' || ch == ',') {
             const bool typeWord = !text.empty() && !IsDigit(static_cast<unsigned char>(text[0])) && text[0] != '.';
             return PassChar(ch, typeWord);
         }

@@ -1,5 +1,7 @@
 #include "windows/scanners/model/HighLowRules.h"
 
+#include "foundation/TypedNumber.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,9 +72,11 @@ SymbolAdd CheckSymbolAdd(const std::vector<std::string>& listed, const std::stri
 
 bool AcceptsPriceChar(char typed, std::string_view text)
 {
-    if ((typed >= '0' && typed <= '9') || typed == '\b')
+    if (typed == '\b')
         return true;
-    return typed == '.' && text.find('.') == std::string_view::npos;
+    if (typed == '.' && text.find('.') != std::string_view::npos)
+        return false;
+    return TypedNumberTakesChar(PriceField("Price"), typed);
 }
 
 bool IsReversedRange(float minimum, float maximum)

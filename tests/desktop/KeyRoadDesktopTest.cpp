@@ -1,0 +1,114 @@
+// Each key lands in one place, by real X keys: a character typed into the stop box's price is that field's
+// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, and the
+// settings sheet opens with the keyboard on its page, not on OK.
+
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class KeyRoadDesktopTest : public DesktopFixture {
+protected:
+    // A Level 2 window at a stored place, loaded with IBM and holding the keyboard.
+    void OpenLevel2(DesktopWindow& level2)
+    {
+        m_run.AddProfileLines({"[Trading]Order Confirms=0",
+                               "[Window settings\\Window 01]Window ID=129",
+                               "[Window settings\\Window 01]Window rectangle=520,1150,1550,40"});
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        ASSERT_TRUE(WindowAt(1150, 40, level2)) << "no Level 2 window";
+        ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "ibm", [&] {
+            return m_run.WindowName(level2).rfind("IBM - ", 0) == 0;
+        })) << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }));
+        m_run.WaitSettled(500, 5000);
+    }
+};
+
+}  // namespace
+
+// The stop box (Shift+N): Size 1500, then "1,000" typed into Stop Price: the field shows it as typed, its ","
+// is no "Reduce Size To Next 1000" of the window, and Submit sends 1,500 shares at the stop typed.
+TEST_F(KeyRoadDesktopTest, TheStopBoxSendsTheSizeSetAndThePriceTypedWithItsComma)
+{
+    DesktopWindow level2;
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
+    const std::set<unsigned long> before = Shown();
+    DesktopWindow box;
+    ASSERT_TRUE(m_run.Retry("the stop box by Shift+N", [&] { m_run.Keys("shift+n"); },
+                            [&] { return WaitNewWindow(before, box); }))
+        << "Shift+N opened no stop box";
+    m_run.WaitPainted(box);
+    m_run.Geometry(box);
+    // The box's controls share its width as its template lays them out (327 dialog units wide); the edits'
+    // middle is 35 units down.
+    const auto at = [&](int dluX) { return box.width * dluX / 327; };
+    const int y = DluY(35);
+    m_run.ClickIn(box, at(248), y);   // Size
+    m_run.Keys("ctrl+a");
+    m_run.Type("1500");
+    m_run.ClickIn(box, at(34), y);    // Stop Price
+    m_run.Keys("ctrl+a");
+    m_run.Type("1,000");
+    EXPECT_EQ(CopiedText(), "1,000") << "the price field did not take \"1,000\" as typed";
+    // A stop the box sends (1,000 is beyond twice IBM's close): typed over the selected text.
+    m_run.Type("260");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Orders().empty(); })) << "Submit sent no order";
+    const CMsgOrder order = Orders().back();
+    EXPECT_EQ(order.quantity, 1500) << "the \",\" stepped the box's size";
+    EXPECT_FLOAT_EQ(order.stopPrice, 260.0f);
+    EXPECT_EQ(m_run.WindowName(level2).rfind("IBM - ", 0), 0u) << "the window's symbol changed";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+// Trader View: a click on a working order's row, then Escape and Enter. Its page sheet (a window of its own
+// on the display) is there afterwards; no cancel went out.
+TEST_F(KeyRoadDesktopTest, EscapeAndEnterOnATraderViewRowCloseNoPage)
+{
+    m_run.AddProfileLines({"[Trading]Order Confirms=0",
+                           "[Window settings\\Window 01]Window ID=282",
+                           "[Window settings\\Window 01]Window rectangle=760,360,960,400"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow view;
+    ASSERT_TRUE(WindowAt(360, 400, view)) << "no Trader View";
+    const auto listsABuy = [&] { return HasColour(view.x + 145, view.y + 116, 60, 18, 0x008000); };
+    m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(WorkingLimitBuy(7401, "IBM", 1, "DEMO-1")));
+    ASSERT_TRUE(CDesktopRun::WaitUntil(listsABuy)) << "the Orders page lists no order";
+    const std::set<unsigned long> windows = Shown();
+    for (const char* key : {"Escape", "Return"}) {
+        SCOPED_TRACE(key);
+        m_run.Click(view.x + 100, view.y + 125);
+        m_run.WaitSettled(300, 3000);
+        m_run.Keys(key);
+        m_run.WaitSettled(500, 5000);
+        EXPECT_TRUE(Shown().count(view.id)) << "the page sheet is gone";
+        EXPECT_EQ(Shown(), windows);
+    }
+    EXPECT_TRUE(Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty());
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+// The settings sheet opens with the keyboard on its page: a Space typed at once ticks the page's first
+// control instead of pressing OK, and the sheet stays up.
+TEST_F(KeyRoadDesktopTest, TheSettingsSheetOpensWithTheKeyboardOnItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow sheet;
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
+    m_run.Keys("space");
+    m_run.WaitSettled(500, 5000);
+    EXPECT_TRUE(Shown().count(sheet.id)) << "Space pressed OK and the sheet closed";
+    m_run.Keys("Escape");
+    m_run.WaitSettled(500, 5000);
+    EXPECT_FALSE(Shown().count(sheet.id)) << "Escape left the sheet up";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
