@@ -6,7 +6,7 @@
 // account. The demo market is not started: its prices stand still.
 
 #include "tests/session/DayOrder.h"
-#include "tests/session/LoopbackSession.h"
+#include "tests/windows/DemoMarketSession.h"
 
 #include <functional>
 
@@ -14,7 +14,6 @@
 #include "marketdata/CBasketMan.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
-#include "tools/CLoopbackDemoMarket.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/baskets/CBasketOrderDlg.h"
 #include "windows/common/WindowTypes.h"
@@ -23,8 +22,6 @@
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CSingleOrderEntryDlg.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
-#include "windows/risk/CRiskMonitorDlg.h"
-#include "windows/risk/model/RiskColumns.h"
 
 namespace {
 
@@ -34,15 +31,15 @@ using Accounts = std::vector<std::string>;
 constexpr int32_t kLinked = 103;
 constexpr UINT kAccountBox = 1132;   // the account box of every window here
 
-class AccountsAfterLink : public sessiontest::LoopbackSession {
+class AccountsAfterLink : public sessiontest::DemoMarketSession {
 protected:
+    AccountsAfterLink() : DemoMarketSession(RegisterAllWindows, 3) {}
+
     void SetUp() override
     {
-        LoopbackSession::SetUp();
+        DemoMarketSession::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
-        m_demo.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());
         PROFILE_SETTINGS& s = *m_client->GetSettings();
         s.layout.orderConfirms = 0;
@@ -54,24 +51,6 @@ protected:
         shares->dQuantity = 100;
         basket->m_mapSymbols["KO"] = std::move(shares);
         m_client->GetBasketStore()->AddBasket(std::move(basket));
-    }
-    void TearDown() override
-    {
-        m_demo.Stop();
-        LoopbackSession::TearDown();
-        sessiontest::RegisterTestWindows();
-    }
-
-    template <class T>
-    T* Open(uint32_t type, const char* symbol = "")
-    {
-        WINDOW_SETTINGS record;
-        record.windowId = type;
-        record.windowRect = RECT{100, 100, 800, 600};
-        SetField(record.symbol, symbol);
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(type));
     }
     static CComboBox* AccountBox(CWnd* w) { return w ? dynamic_cast<CComboBox*>(w->GetDlgItem(kAccountBox)) : nullptr; }
     static Accounts Offered(CWnd* w)
@@ -136,7 +115,6 @@ protected:
         return out;
     }
 
-    CLoopbackDemoMarket m_demo{3};
     CScriptedAnswerer m_answers;   // a refused send says so in a box
 };
 
@@ -148,9 +126,7 @@ TEST_F(AccountsAfterLink, EveryWindowOffersAndSendsTheAccountsOfTheLinkTheUnlink
     auto* basket = Open<CBasketOrderDlg>(WT_BASKET_ORDER);
     auto* single = Open<CSingleOrderEntryDlg>(WT_SINGLE_ORDER_ENTRY);
     ASSERT_TRUE(monitor && level2 && basket && single);
-    const auto row = [&](int32_t id) {
-        return monitor->TraderGrid().FindRowByKey(id, monitor->GetColumnIndex(RC_TRADER_ID), 1);
-    };
+    const auto row = [&](int32_t id) { return TraderRow(monitor, id); };
     ASSERT_TRUE(WaitFor([&] { return row(kLinked) > 0; }, 30000)) << "the monitor listed no trader " << kLinked;
     const std::string linked = monitor->TraderGrid().GetItemText(row(kLinked), monitor->GetColumnIndex(RC_ACCOUNT));
     ASSERT_FALSE(linked.empty());
@@ -164,9 +140,7 @@ TEST_F(AccountsAfterLink, EveryWindowOffersAndSendsTheAccountsOfTheLinkTheUnlink
     } steps[] = {
         {"Link Account",
          [&] {
-             monitor->TraderGrid().SetSelectedRange(row(kLinked), 0, row(kLinked),
-                                                    monitor->TraderGrid().GetColumnCount() - 1);
-             monitor->OnLinkAccount();
+             LinkTo(monitor, kLinked);
          },
          {linked}},
         {"Unlink Account", [&] { monitor->OnUnlinkAccount(); }, own},

@@ -6,21 +6,18 @@
 // those of the session since. The demo market is not started: its prices stand still.
 
 #include "tests/session/DayOrder.h"
-#include "tests/session/LoopbackSession.h"
+#include "tests/windows/DemoMarketSession.h"
 
 #include <cmath>
 #include <functional>
 
 #include "foundation/PriceText.h"
-#include "tools/CLoopbackDemoMarket.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/blotters/CPnLBarDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/model/PnLBarColumns.h"
 #include "windows/common/WindowTypes.h"
-#include "windows/risk/CRiskMonitorDlg.h"
-#include "windows/risk/model/RiskColumns.h"
 
 namespace {
 
@@ -43,29 +40,17 @@ struct DAY_FIGURES {
     }
 };
 
-class DayFiguresKept : public sessiontest::LoopbackSession {
+class DayFiguresKept : public sessiontest::DemoMarketSession {
 protected:
+    DayFiguresKept() : DemoMarketSession(RegisterAllWindows, 3) {}
+
     void SetUp() override
     {
-        LoopbackSession::SetUp();
+        DemoMarketSession::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
-        m_demo.Install(m_server);
-        // Fills at the order's own price, so the test chooses the prices.
-        m_demo.OrderDesk().SetRule([](const CMsgOrder& order) {
-            CLoopbackOrderDesk::Answer answer;
-            answer.fillShares = order.quantity;
-            answer.fillPrice = order.price;
-            return answer;
-        });
+        FillAtOrderPrice();
         ASSERT_NO_FATAL_FAILURE(LogInAndOpen());
-    }
-    void TearDown() override
-    {
-        m_demo.Stop();
-        LoopbackSession::TearDown();
-        sessiontest::RegisterTestWindows();
     }
 
     // A login, and the three windows of the day's figures.
@@ -80,17 +65,6 @@ protected:
         m_view = Open<CTraderView>(WT_TRADER_VIEW);
         m_bar = Open<CPnLBarDlg>(WT_PNL_BAR);
         ASSERT_TRUE(m_positions && m_view && m_bar);
-    }
-
-    template <class T>
-    T* Open(uint32_t type)
-    {
-        WINDOW_SETTINGS record;
-        record.windowId = type;
-        record.windowRect = RECT{100, 100, 800, 600};
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(type));
     }
 
     DAY_FIGURES Shown()
@@ -141,14 +115,10 @@ protected:
     {
         auto* monitor = Open<CRiskMonitorDlg>(WT_RISK_MONITOR);
         ASSERT_NE(monitor, nullptr);
-        const auto row = [&](int32_t id) {
-            return monitor->TraderGrid().FindRowByKey(id, monitor->GetColumnIndex(RC_TRADER_ID), 1);
-        };
+        const auto row = [&](int32_t id) { return TraderRow(monitor, id); };
         ASSERT_TRUE(WaitFor([&] { return row(kLinked) > 0; }, 30000)) << "the monitor listed no trader " << kLinked;
         const int32_t own = m_client->GetTraderId();
-        monitor->TraderGrid().SetSelectedRange(row(kLinked), 0, row(kLinked),
-                                               monitor->TraderGrid().GetColumnCount() - 1);
-        monitor->OnLinkAccount();
+        LinkTo(monitor, kLinked);
         ASSERT_EQ(m_client->GetTraderId(), kLinked);
         // The linked trader's day is shown before the link is undone.
         ASSERT_TRUE(WaitFor([&] {
@@ -159,7 +129,6 @@ protected:
     }
 
     static constexpr int32_t kLinked = 103;
-    CLoopbackDemoMarket m_demo{3};
     CPositionsDlg* m_positions = nullptr;
     CTraderView* m_view = nullptr;
     CPnLBarDlg* m_bar = nullptr;

@@ -8,7 +8,7 @@
 // prices.
 
 #include "tests/session/DayOrder.h"
-#include "tests/session/LoopbackSession.h"
+#include "tests/windows/DemoMarketSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@
 #include "marketdata/CBasketMan.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
-#include "tools/CLoopbackDemoMarket.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/baskets/model/BasketColumns.h"
@@ -67,27 +66,21 @@ std::string Dollars(int64_t tenThousandths)
     return tenThousandths < 0 && whole != "0" ? "($" + whole + ")" : "$" + whole;
 }
 
-class DemoMarketFigures : public sessiontest::LoopbackSession {
+class DemoMarketFigures : public sessiontest::DemoMarketSession {
 protected:
+    DemoMarketFigures() : DemoMarketSession(RegisterAllWindows, 7) {}
+
     void SetUp() override
     {
-        LoopbackSession::SetUp();
+        DemoMarketSession::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
         std::ifstream file(ResourcePath("dialogs/170-index-arbitrage.dlg"));
         std::stringstream text;
         text << file.rdbuf();
         ASSERT_TRUE(RegisterDialogTemplates(text.str()));
-        m_demo.Install(m_server);
         m_demo.ListSupervisor();
-        // Fills at the order's own price, so the test chooses the prices.
-        m_demo.OrderDesk().SetRule([](const CMsgOrder& order) {
-            CLoopbackOrderDesk::Answer answer;
-            answer.fillShares = order.quantity;
-            answer.fillPrice = order.price;
-            return answer;
-        });
+        FillAtOrderPrice();
         auto basket = std::make_unique<CBasket>();
         basket->m_strName = kBasket;
         basket->m_dRatio = 1;
@@ -100,23 +93,6 @@ protected:
         // The server's marks count: the session marks positions itself only when told to.
         m_client->GetSettings()->layout.trading.pnlCalculation = 0;
     }
-    void TearDown() override
-    {
-        m_demo.Stop();
-        LoopbackSession::TearDown();
-        sessiontest::RegisterTestWindows();
-    }
-
-    template <class T>
-    T* Open(uint32_t type)
-    {
-        WINDOW_SETTINGS record;
-        record.windowId = type;
-        record.windowRect = RECT{100, 100, 800, 600};
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(type));
-    }
     void Trade(int32_t side, int32_t shares, float price, const char* wave)
     {
         auto order = sessiontest::DayOrder(kSymbol, side, shares, price);
@@ -127,7 +103,7 @@ protected:
     // The risk monitor's row of a trader, 0 while it has none.
     static int RiskRow(CRiskMonitorDlg* w, int32_t id)
     {
-        return std::max(0, w->TraderGrid().FindRowByKey(id, w->GetColumnIndex(RC_TRADER_ID), 1));
+        return std::max(0, TraderRow(w, id));
     }
     static std::string RiskCell(CRiskMonitorDlg* w, int32_t id, int column)
     {
@@ -135,7 +111,6 @@ protected:
         return row > 0 ? w->TraderGrid().GetItemText(row, w->GetColumnIndex(column)) : std::string();
     }
 
-    CLoopbackDemoMarket m_demo{7};
 };
 
 TEST_F(DemoMarketFigures, EveryWindowShowsTheDaysClosedPnLOfEachRoundTripToTheCent)

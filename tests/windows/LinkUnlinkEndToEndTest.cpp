@@ -5,14 +5,13 @@
 // Positions (rows and totals), Executions, Order History, the trader view's pages and the Level 2 book's
 // own order rows. The demo market is not started: its prices stand still.
 
-#include "tests/session/LoopbackSession.h"
+#include "tests/windows/DemoMarketSession.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "tests/session/DayOrder.h"
-#include "tools/CLoopbackDemoMarket.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/blotters/CExecutionList.h"
 #include "windows/blotters/CExecutionsDlg.h"
@@ -29,8 +28,6 @@
 #include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CLevel2List.h"
-#include "windows/risk/CRiskMonitorDlg.h"
-#include "windows/risk/model/RiskColumns.h"
 
 namespace {
 
@@ -43,36 +40,18 @@ constexpr const char* kSymbol = "KO";
 
 int Cents(float price) { return static_cast<int>(std::lround(price * 100.0f)); }
 
-class LinkUnlinkEndToEnd : public sessiontest::LoopbackSession {
+class LinkUnlinkEndToEnd : public sessiontest::DemoMarketSession {
 protected:
+    LinkUnlinkEndToEnd() : DemoMarketSession(RegisterAllWindows, 3) {}
+
     void SetUp() override
     {
-        LoopbackSession::SetUp();
+        DemoMarketSession::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
-        m_demo.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());
         m_client->GetSettings()->layout.trading.defaultAccount = "DEMO-1";
         m_client->GetSettings()->layout.market.showOpenOrders = 1;
-    }
-    void TearDown() override
-    {
-        m_demo.Stop();
-        LoopbackSession::TearDown();
-        sessiontest::RegisterTestWindows();
-    }
-
-    template <class T>
-    T* Open(uint32_t type, const char* symbol = "")
-    {
-        WINDOW_SETTINGS record;
-        record.windowId = type;
-        record.windowRect = RECT{100, 100, 800, 600};
-        SetField(record.symbol, symbol);
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(type));
     }
 
     // What every window of the day shows, one text per row, each list sorted.
@@ -169,7 +148,6 @@ protected:
         return out;
     }
 
-    CLoopbackDemoMarket m_demo{3};
 };
 
 TEST_F(LinkUnlinkEndToEnd, TheWindowsShowTheLinkedTradersDayThenTheOwnAgainEachFillOnce)
@@ -187,9 +165,7 @@ TEST_F(LinkUnlinkEndToEnd, TheWindowsShowTheLinkedTradersDayThenTheOwnAgainEachF
         view->GetSheet()->SetActivePage(page);
     auto* monitor = Open<CRiskMonitorDlg>(WT_RISK_MONITOR);
     ASSERT_NE(monitor, nullptr);
-    const auto row = [&](int32_t id) {
-        return monitor->TraderGrid().FindRowByKey(id, monitor->GetColumnIndex(RC_TRADER_ID), 1);
-    };
+    const auto row = [&](int32_t id) { return TraderRow(monitor, id); };
     ASSERT_TRUE(WaitFor([&] { return row(kLinked) > 0; }, 30000)) << "the monitor listed no trader " << kLinked;
 
     // The own day: a market order that fills at once in two pieces, and a bid far under the market.
@@ -239,8 +215,7 @@ TEST_F(LinkUnlinkEndToEnd, TheWindowsShowTheLinkedTradersDayThenTheOwnAgainEachF
     carla.sharesTraded = 3000;   // the risk desk's figures of her
     const Rows linked =
         Day(day.orders, day.executions, {{kSymbol, day.positions.front().shares}}, carla);
-    monitor->TraderGrid().SetSelectedRange(row(kLinked), 0, row(kLinked), monitor->TraderGrid().GetColumnCount() - 1);
-    monitor->OnLinkAccount();
+    LinkTo(monitor, kLinked);
     EXPECT_EQ(m_client->GetTraderId(), kLinked);
     shown = Become(linked);
     EXPECT_TRUE(shown.empty()) << "after Link Account:" << shown;

@@ -12,7 +12,7 @@
 #include "foundation/PriceText.h"
 #include "platform/core/CClock.h"
 #include "platform/core/CSingleLock.h"
-#include "tools/CLoopbackDemoMarket.h"
+#include "tests/windows/DemoMarketSession.h"
 #include "windows/blotters/CPnLBarDlg.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewExecutions.h"
@@ -21,32 +21,21 @@
 namespace blotterstest {
 namespace {
 
-class DemoMarketMoney : public sessiontest::LoopbackSession {
+class DemoMarketMoney : public sessiontest::DemoMarketSession {
 protected:
+    DemoMarketMoney() : DemoMarketSession(RegisterWindows_blotters, 7) {}
+
     void SetUp() override
     {
-        LoopbackSession::SetUp();
-        RegisterWindows_blotters();
-        m_demo.Install(m_server);
-        // Fills at the order's own price, so the test chooses the prices.
-        m_demo.OrderDesk().SetRule([](const CMsgOrder& order) {
-            CLoopbackOrderDesk::Answer answer;
-            answer.fillShares = order.quantity;
-            answer.fillPrice = order.price;
-            return answer;
-        });
+        DemoMarketSession::SetUp();
+        if (HasFatalFailure())
+            return;
+        FillAtOrderPrice();
         ASSERT_TRUE(ConnectAndLogIn());
         m_client->GetSettings()->layout.trading.defaultAccount = "DEMO-1";
         // The server's marks count: the session marks positions itself only when told to.
         m_client->GetSettings()->layout.trading.pnlCalculation = 0;
     }
-    void TearDown() override
-    {
-        m_demo.Stop();
-        LoopbackSession::TearDown();
-        sessiontest::RegisterTestWindows();
-    }
-
     template <class T>
     T* Open(uint32_t type, int32_t storedTab = 0)
     {
@@ -85,7 +74,6 @@ protected:
         return page->Grid().GetRowCount() - 1;
     }
 
-    CLoopbackDemoMarket m_demo{7};
 };
 
 TEST_F(DemoMarketMoney, EveryWindowShowsTheLossOfABuyAndASellToTheCent)
