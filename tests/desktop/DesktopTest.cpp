@@ -2,13 +2,12 @@
 // server, results read from what reaches the loopback server, the program's log and the screen.
 
 #include "tests/desktop/BuiltKinds.h"
-#include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/RestartedLayoutFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/DataRecords.h"
 #include "protocol/NameTables.h"
-#include "tools/CLoopbackBookScript.h"
 #include "tools/CLoopbackOrderDesk.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +20,8 @@
 
 namespace {
 
-class DesktopTest : public DesktopFixture {
+class DesktopTest : public RestartedLayoutFixture {
 protected:
-    // Scripts its own desks and data.
-    bool BareServer() const override { return true; }
-    void SetUpServer() override
-    {
-        // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.
-        m_book.Install(m_run.Server());
-        m_desk.Install(m_run.Server());
-        // Logins are accepted with the trader's accounts, so that orders have an account to go to.
-        AcceptLogins("ACC-1 ~");
-    }
-
-    static std::string Describe(const DesktopWindow& w)
-    {
-        return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
-               std::to_string(w.height);
-    }
-    std::string DescribeShown()
-    {
-        std::string out;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            out += "[" + Describe(w) + "] ";
-        return out;
-    }
-
     // The destinations named by the Level 2 window's send lines, in order.
     std::vector<std::string> SendLineDestinations()
     {
@@ -103,9 +78,6 @@ protected:
         m_run.Move(level2, 320, 40);
         return level2;
     }
-
-    CLoopbackBookScript m_book{"MSFT"};
-    CLoopbackOrderDesk m_desk;
 };
 
 TEST_F(DesktopTest, LogsInFromConnect)
@@ -205,77 +177,18 @@ TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 // window that came with another follows it and is not moved itself); after a restart every one is back at
 // its exact rectangle. The kinds are split in two halves under two suite names, so the tier's two runs at a
 // time share them.
-class RestartedLayoutDesktop : public DesktopTest {
-protected:
-    // The kinds from `first` up to `end` in BuiltKinds().
-    void ComeBackAfterARestart(size_t first, size_t end)
-    {
-        m_run.AddProfileLines(LayoutOfEveryKind(first, end));
-        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-        m_run.WaitSettled(3000, 60000);
-        std::vector<DesktopWindow> shown;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            if (w.id != m_main.id)
-                shown.push_back(w);
-        ASSERT_GE(shown.size(), (end - first) / 2) << "the stored layout opened few windows: " << DescribeShown();
-        struct Placed {
-            DesktopWindow window;
-            std::string name;
-        };
-        std::vector<Placed> placed;
-        std::set<unsigned long> companions;
-        int slot = 0;
-        for (DesktopWindow& w : shown) {
-            if (companions.count(w.id))
-                continue;
-            std::vector<DesktopWindow> before;
-            for (const DesktopWindow& other : shown)
-                if (other.id != w.id && !companions.count(other.id)) {
-                    DesktopWindow now = other;
-                    if (m_run.Geometry(now))
-                        before.push_back(now);
-                }
-            // A cascade of distinct places.
-            ++slot;
-            const int x = 30 + (slot % 12) * 37, y = 20 + (slot % 9) * 29 + (slot / 12) * 7;
-            m_run.Move(w, x, y);
-            m_run.WaitSettled(500, 5000);
-            for (const DesktopWindow& b : before) {
-                DesktopWindow now = b;
-                if (m_run.Geometry(now) && (now.x != b.x || now.y != b.y))
-                    companions.insert(b.id);  // it followed: it belongs to the window moved
-            }
-            DesktopWindow now = w;
-            ASSERT_TRUE(m_run.Geometry(now));
-            placed.push_back({now, m_run.WindowName(now)});
-        }
-        // The program takes a move as finished a moment after the last one.
-        m_run.WaitSettled(1000, 10000);
-        ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
-        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-        m_run.WaitSettled(3000, 60000);
-        auto cameBack = [&](const DesktopWindow& want) {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (w.x == want.x && w.y == want.y && w.width == want.width && w.height == want.height)
-                    return true;
-            return false;
-        };
-        for (const Placed& p : placed)
-            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window); }, 15000))
-                << "\"" << p.name << "\" did not come back at " << Describe(p.window) << "; showing: " << DescribeShown();
-    }
-};
+class RestartedLayoutDesktop : public DesktopTest {};
 
 class DesktopRestartedLayout : public RestartedLayoutDesktop {};
 
 TEST_F(DesktopRestartedLayout, EveryKindOfTheFirstHalfComesBackAtItsExactRectangleAfterARestart)
 {
-    ComeBackAfterARestart(0, BuiltKinds().size() / 2);
+    ComeBackAfterRestarts(0, BuiltKinds().size() / 2);
 }
 
 TEST_F(RestartedLayoutDesktop, EveryKindOfTheSecondHalfComesBackAtItsExactRectangleAfterARestart)
 {
-    ComeBackAfterARestart(BuiltKinds().size() / 2, BuiltKinds().size());
+    ComeBackAfterRestarts(BuiltKinds().size() / 2, BuiltKinds().size());
 }
 
 TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)

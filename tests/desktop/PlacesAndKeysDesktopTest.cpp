@@ -4,11 +4,8 @@
 // there; the link colour pop-up lights the colour under the pointer and a click on it sets the group.
 
 #include "tests/desktop/BuiltKinds.h"
-#include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
-
-#include "tools/CLoopbackBookScript.h"
-#include "tools/CLoopbackOrderDesk.h"
+#include "tests/desktop/RestartedLayoutFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +17,6 @@
 
 namespace {
 
-std::string Describe(const DesktopWindow& w)
-{
-    return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
-           std::to_string(w.height);
-}
-
 // A window of the stored layout at a rectangle (left, top, right, bottom), as the profile stores it.
 std::vector<std::string> StoredWindow(int n, int type, int left, int top, int right, int bottom)
 {
@@ -36,27 +27,7 @@ std::vector<std::string> StoredWindow(int n, int type, int left, int top, int ri
                 std::to_string(right) + "," + std::to_string(top)};
 }
 
-class PlacesAndKeysDesktop : public DesktopFixture {
-protected:
-    bool BareServer() const override { return true; }
-    void SetUpServer() override
-    {
-        m_book.Install(m_run.Server());
-        m_desk.Install(m_run.Server());
-        AcceptLogins("ACC-1 ~");
-    }
-
-    std::string DescribeShown()
-    {
-        std::string out;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            out += "[" + std::to_string(w.id) + " \"" + m_run.WindowName(w) + "\" " + Describe(w) + "] ";
-        return out;
-    }
-
-    CLoopbackBookScript m_book{"MSFT"};
-    CLoopbackOrderDesk m_desk;
-};
+class PlacesAndKeysDesktop : public RestartedLayoutFixture {};
 
 // What only a window manager changes (a move it is asked for, the frame it puts round a window): these run
 // under it alone.
@@ -237,62 +208,13 @@ TEST_F(PlacesAndKeysDesktop, AnAlertFiringWhileTheTraderTypesElsewhereLeavesTheK
 // next (the bare display, which frames nothing, has its own restart scenarios).
 TEST_F(PlacesUnderManagerLongDesktop, EveryKindMovedComesBackToThePixelStartAfterStart)
 {
-    m_run.AddProfileLines(LayoutOfEveryKind());
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    m_run.WaitSettled(2000, 60000);
-    std::vector<DesktopWindow> shown;
-    for (const DesktopWindow& w : m_run.Windows("", true))
-        if (w.id != m_main.id)
-            shown.push_back(w);
-    ASSERT_GE(shown.size(), BuiltKinds().size() / 2) << "the stored layout opened few windows: " << DescribeShown();
-    struct Placed {
-        DesktopWindow window;
-        std::string name;
-    };
-    std::vector<Placed> placed;
-    std::set<unsigned long> companions;
-    int slot = 0;
-    for (DesktopWindow& w : shown) {
-        if (companions.count(w.id))
-            continue;
-        std::vector<DesktopWindow> others;
-        for (const DesktopWindow& other : shown)
-            if (other.id != w.id && !companions.count(other.id)) {
-                DesktopWindow now = other;
-                if (m_run.Geometry(now))
-                    others.push_back(now);
-            }
-        ++slot;
-        const int x = 60 + (slot % 13) * 41, y = 30 + (slot % 7) * 33 + (slot / 13) * 9;
-        m_run.Move(w, x, y);
-        m_run.WaitSettled(300, 5000);
-        for (const DesktopWindow& o : others) {
-            DesktopWindow now = o;
-            if (m_run.Geometry(now) && (now.x != o.x || now.y != o.y))
-                companions.insert(o.id);  // it followed: it belongs to the window moved
-        }
-        DesktopWindow now = w;
-        ASSERT_TRUE(m_run.Geometry(now));
-        placed.push_back({now, m_run.WindowName(now)});
-    }
-    m_run.WaitSettled(1000, 10000);
-    auto cameBack = [&](const DesktopWindow& want) {
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            if (w.x == want.x && w.y == want.y && w.width == want.width && w.height == want.height)
-                return true;
-        return false;
-    };
-    for (int start = 1; start <= 3; ++start) {
-        ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
-        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-        m_run.WaitSettled(2000, 60000);
-        for (const Placed& p : placed)
-            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window); }, 10000))
-                << "\"" << p.name << "\" is not back at " << Describe(p.window) << " after start " << start
-                << "; showing: " << DescribeShown();
-        if (HasFailure())
-            return;
-    }
+    ComeBackAfterRestarts(0, BuiltKinds().size(),
+                          {.restarts = 3,
+                           .cascade = {.left = 60, .top = 30, .columns = 13, .columnStep = 41, .rows = 7,
+                                       .rowStep = 33, .roundStep = 9},
+                           .startQuietMs = 2000,
+                           .moveQuietMs = 300,
+                           .backMs = 10000});
 }
 
 // Save Layout from the settings sheet closes the tool windows and opens them again: they come up behind
