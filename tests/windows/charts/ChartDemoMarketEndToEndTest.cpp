@@ -25,22 +25,33 @@ std::string NoonZone()
     return "DEMO" + std::to_string(utc.tm_hour - 12);
 }
 
-class ChartDemoMarket : public sessiontest::LoopbackSession {
+// A session logged in to the demo market on the loopback server, the chart connection up.
+class ChartDemoSession : public sessiontest::LoopbackSession {
 protected:
-    void SetUp() override
+    // The chart window's template and kinds, `demo` on the server, and the login.
+    void SetUpOn(CLoopbackDemoMarket& demo)
     {
         sessiontest::LoopbackSession::SetUp();
         ASSERT_TRUE(windowstest::LoadTemplateFile("297-chart.dlg"));
         RegisterWindows_charts();
-        m_demo.Install(m_server);
+        demo.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());
         ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
     }
     void TearDown() override
     {
-        m_demo.Stop();
         m_client.reset();
         sessiontest::LoopbackSession::TearDown();
+    }
+};
+
+class ChartDemoMarket : public ChartDemoSession {
+protected:
+    void SetUp() override { SetUpOn(m_demo); }
+    void TearDown() override
+    {
+        m_demo.Stop();
+        ChartDemoSession::TearDown();
     }
 
     TimeZoneGuard m_zone{NoonZone().c_str()};
@@ -109,22 +120,9 @@ std::vector<SHOWN_BAR> Shown(CChartCtrl& c, const std::string& symbol)
     return out;
 }
 
-class ChartReopenedOnDemoMarket : public sessiontest::LoopbackSession {
+class ChartReopenedOnDemoMarket : public ChartDemoSession {
 protected:
-    void SetUp() override
-    {
-        sessiontest::LoopbackSession::SetUp();
-        ASSERT_TRUE(windowstest::LoadTemplateFile("297-chart.dlg"));
-        RegisterWindows_charts();
-        m_demo.Install(m_server);
-        ASSERT_TRUE(ConnectAndLogIn());
-        ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
-    }
-    void TearDown() override
-    {
-        m_client.reset();
-        sessiontest::LoopbackSession::TearDown();
-    }
+    void SetUp() override { SetUpOn(m_demo); }
     // A one-minute chart of the symbol, loaded.
     CChart* OpenMinutes(const std::string& symbol)
     {
