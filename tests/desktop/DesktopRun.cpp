@@ -718,14 +718,7 @@ unsigned long CDesktopRun::Focus()
             XFree(hint.res_class);
             return window;
         }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        window = parent;
+        window = ParentOf(display, window);   // none when the query fails: the walk ends
     }
     return 0;
 }

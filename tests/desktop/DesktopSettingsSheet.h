@@ -51,4 +51,19 @@ inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet, int ta
     return false;
 }
 
+// Opens the settings sheet and its Layout page, found by the page's Load Layout chooser, which then goes
+// again (Escape, again while it stays: a slow program, a sanitizer build, can show it before it takes the
+// keys). `x` as OpenLoadLayoutChooser's. What failed; empty when nothing did.
+inline std::string OpenLayoutPage(CDesktopRun& run, DesktopWindow& main, DesktopWindow& sheet, int tabRowY, int& x)
+{
+    if (!OpenSettingsSheet(run, main, sheet))
+        return "the settings sheet did not open";
+    if (!OpenLoadLayoutChooser(run, sheet, tabRowY, x))
+        return "no Layout page";
+    if (!run.Retry("closing the Load Layout chooser", [&] { run.Keys("Escape"); },
+                   [&] { return run.Windows("Open").empty(); }, 10000, 3))
+        return "the Load Layout chooser did not go";
+    return std::string();
+}
+
 }  // namespace desktopsteps

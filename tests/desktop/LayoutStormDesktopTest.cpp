@@ -86,12 +86,9 @@ TEST_F(LayoutStormLongDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLay
 
     // The Layout page found by its Load Layout chooser (cancelled), then Save Layout on it.
     DesktopWindow sheet;
-    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
     int layoutTab = 0;
-    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
-    // Escape again while the chooser stays: a slow program (a sanitizer build) can show it before it takes the keys.
-    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
-                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    const std::string failed = desktopsteps::OpenLayoutPage(m_run, m_main, sheet, DluY(7) + 6, layoutTab);
+    ASSERT_TRUE(failed.empty()) << failed;
     const std::string layout = m_run.Folder() + "/storm.ini";
     ASSERT_TRUE(m_run.Retry("Save Layout's chooser", [&] {
         m_run.FocusWindow(sheet);

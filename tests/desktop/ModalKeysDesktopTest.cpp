@@ -4,13 +4,11 @@
 // order, and the Escape typed the same way closes the topmost modal: first the chooser, then the sheet.
 // Once the last one has gone the hotkey buys again.
 
+#include "tests/desktop/BookDeskFixture.h"
 #include "tests/desktop/DesktopChooser.h"
-#include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
 
 #include "protocol/MessageTypes.h"
-#include "tools/CLoopbackBookScript.h"
-#include "tools/CLoopbackOrderDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +16,10 @@
 
 namespace {
 
-class ModalKeysDesktop : public DesktopFixture {
+class ModalKeysDesktop : public BookDeskFixture {
 protected:
-    bool BareServer() const override { return true; }
-    void SetUpServer() override
-    {
-        m_book.Install(m_run.Server());
-        m_desk.Install(m_run.Server());
-        AcceptLogins("ACC-1 ~");
-    }
-
     // Orders the server received (the scenario trades MSFT only).
     size_t MsftOrders() { return Orders().size(); }
-
-    CLoopbackBookScript m_book{"MSFT"};
-    CLoopbackOrderDesk m_desk;
 };
 
 }  // namespace

@@ -90,10 +90,8 @@ TEST_F(OlderLayoutDesktop, ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsYesLoads)
     ASSERT_TRUE(WaitSettledCaption(window, caption)) << "the window's caption did not settle: \"" << caption << "\"";
 
     // The layout saved now, and the same file as the version before the closing record wrote it.
-    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, m_sheet));
-    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet, DluY(7) + 6, m_layoutTab)) << "no Layout page";
-    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
-                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    const std::string failed = desktopsteps::OpenLayoutPage(m_run, m_main, m_sheet, DluY(7) + 6, m_layoutTab);
+    ASSERT_TRUE(failed.empty()) << failed;
     const std::string saved = m_run.Folder() + "/saved.ini";
     ASSERT_TRUE(SaveTo(saved)) << "the layout was not saved";
     const std::string whole = desktopsteps::ReadFileBytes(saved);

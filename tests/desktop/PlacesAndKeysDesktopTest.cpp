@@ -4,6 +4,7 @@
 // there; the link colour pop-up lights the colour under the pointer and a click on it sets the group.
 
 #include "tests/desktop/BuiltKinds.h"
+#include "tests/desktop/DesktopPriceAlerts.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
 #include "tests/desktop/RestartedLayoutFixture.h"
 
@@ -170,15 +171,7 @@ TEST_F(PlacesAndKeysDesktop, AnAlertFiringWhileTheTraderTypesElsewhereLeavesTheK
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == alerts.id; }, 10000))
         << "the window opened from the menu did not get the keyboard";
     m_run.Move(alerts, 20, 300);
-    ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
-        m_run.ClickIn(alerts, DluX(63), 28);
-        m_run.Keys("ctrl+a");
-        m_run.Type("ibm");
-        m_run.ClickIn(alerts, DluX(63), 78);
-        m_run.Keys("ctrl+a");
-        m_run.Type("20");
-        m_run.Keys("Return");
-    }, [&] { return m_run.CountLog("Price Alert: Add Symbol - Symbol IBM") > 0; })) << "Enter added no alert";
+    ASSERT_TRUE(desktopsteps::AddPriceAlert(m_run, alerts, DluX(63), "ibm", "20")) << "Enter added no alert";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "the alert's symbol was not subscribed";
 
     // The trader starts typing the next symbol.
@@ -227,12 +220,9 @@ TEST_F(PlacesAndKeysDesktop, SaveLayoutOpensTheWindowsAgainBehindTheSettingsShee
     DesktopWindow level2;
     ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
     DesktopWindow sheet;
-    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
-    // The Layout page, found by its Load Layout chooser (put away).
     int layoutTab = 0;
-    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
-    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
-                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    const std::string failed = desktopsteps::OpenLayoutPage(m_run, m_main, sheet, DluY(7) + 6, layoutTab);
+    ASSERT_TRUE(failed.empty()) << failed;
     // The Level 2 window under the sheet's top-left corner; the sheet over it.
     m_run.Move(level2, sheet.x + 40, sheet.y + 30);
     m_run.FocusWindow(sheet);

@@ -4,6 +4,7 @@
 
 #include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopPriceAlerts.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -41,15 +42,7 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
     m_run.Move(alerts, 40, 200);
 
     // Symbol, then the Above level (dialog units 50,12 and 50,44 of an 8-point dialog), then Enter.
-    ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
-        m_run.ClickIn(alerts, DluX(63), 28);
-        m_run.Keys("ctrl+a");
-        m_run.Type("ibm");
-        m_run.ClickIn(alerts, DluX(63), 78);
-        m_run.Keys("ctrl+a");
-        m_run.Type("20");
-        m_run.Keys("Return");
-    }, [&] { return m_run.CountLog("Price Alert: Add Symbol - Symbol IBM") > 0; })) << "Enter added no alert";
+    ASSERT_TRUE(desktopsteps::AddPriceAlert(m_run, alerts, DluX(63), "ibm", "20")) << "Enter added no alert";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "the alert's symbol was not subscribed";
 
     // A regional print does not count; a print from the NYSE at the level fires it.
@@ -83,15 +76,7 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
     DesktopWindow alerts;
     ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
     m_run.Move(alerts, 40, 200);
-    ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
-        m_run.ClickIn(alerts, DluX(63), 28);
-        m_run.Keys("ctrl+a");
-        m_run.Type("ibm");
-        m_run.ClickIn(alerts, DluX(63), 78);
-        m_run.Keys("ctrl+a");
-        m_run.Type("20");
-        m_run.Keys("Return");
-    }, [&] { return m_run.CountLog("Price Alert: Add Symbol - Symbol IBM") > 0; })) << "Enter added no alert";
+    ASSERT_TRUE(desktopsteps::AddPriceAlert(m_run, alerts, DluX(63), "ibm", "20")) << "Enter added no alert";
 
     // "Sa&ve Alerts List..." from the grid's context menu, through the platform's chooser.
     ASSERT_TRUE(m_run.Geometry(alerts));

@@ -1,13 +1,9 @@
 #pragma once
-// Desktop scenarios on the bare server with MSFT's book of market makers and an order desk, and the walk
-// they share: one window of each kind of a stored layout, each moved to a place of its own, comes back at
-// its exact rectangle after every start of the program.
+// The walk the restart scenarios share: one window of each kind of a stored layout, each moved to a place
+// of its own, comes back at its exact rectangle after every start of the program.
 
+#include "tests/desktop/BookDeskFixture.h"
 #include "tests/desktop/BuiltKinds.h"
-#include "tests/desktop/DesktopFixture.h"
-
-#include "tools/CLoopbackBookScript.h"
-#include "tools/CLoopbackOrderDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -35,35 +31,12 @@ struct RESTART_WALK {
     int backMs = 15000;
 };
 
-class RestartedLayoutFixture : public DesktopFixture {
+class RestartedLayoutFixture : public BookDeskFixture {
 protected:
-    // Scripts its own desks and data.
-    bool BareServer() const override { return true; }
-    void SetUpServer() override
-    {
-        // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.
-        m_book.Install(m_run.Server());
-        m_desk.Install(m_run.Server());
-        // Logins are accepted with the trader's accounts, so that orders have an account to go to.
-        AcceptLogins("ACC-1 ~");
-    }
-
-    static std::string Describe(const DesktopWindow& w)
-    {
-        return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
-               std::to_string(w.height);
-    }
-    std::string DescribeShown()
-    {
-        std::string out;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            out += "[" + std::to_string(w.id) + " \"" + m_run.WindowName(w) + "\" " + Describe(w) + "] ";
-        return out;
-    }
-
-    // Opens the kinds from `first` up to `end` in BuiltKinds() from a stored layout, moves each by the desktop to a place of its own (a window
-    // that came with another follows it and is not moved itself), then starts the program `restarts` times:
-    // after each start every window is back at its exact rectangle.
+    // Opens the kinds from `first` up to `end` in BuiltKinds() from a stored layout, moves each by the
+    // desktop to a place of its own (a window that came with another follows it and is not moved itself),
+    // then starts the program `walk.restarts` times: after each start every window is back at its exact
+    // rectangle.
     void ComeBackAfterRestarts(size_t first, size_t end, const RESTART_WALK& walk = {})
     {
         end = std::min(end, BuiltKinds().size());
@@ -127,7 +100,4 @@ protected:
                 return;
         }
     }
-
-    CLoopbackBookScript m_book{"MSFT"};
-    CLoopbackOrderDesk m_desk;
 };
