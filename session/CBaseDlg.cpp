@@ -8,6 +8,7 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CKeyboard.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
 #include "session/CWindowEvents.h"
@@ -169,6 +170,15 @@ WINDOW_KEY CBaseDlg::KeyOf(const MSG* msg, UINT key, UINT mask) const
     const auto keyCode = static_cast<std::uint16_t>((static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu) >> 16);
     k.command = OwnKeyCommand(keyCode, k.modifiers);
     k.windowsOwn = k.command != CMD_UNASSIGNED;
+    if (const auto* edit = dynamic_cast<const CEdit*>(target); edit && edit->NumberField()) {
+        const NUMBER_FIELD& field = *edit->NumberField();
+        static const NUMBER_FIELD shares = SharesField("");
+        // The size the window steps: its "Size" field of an order's shares.
+        const bool holdsShares = field.name == "Size" && field.record == shares.record &&
+                                 field.decimals == shares.decimals && field.maximum == shares.maximum;
+        const char typed = MainBlockCharacter(key, (mask & (KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT)) != 0);
+        k.sharesFieldRefuses = holdsShares && typed != 0 && !edit->TakesNumberChar(static_cast<unsigned char>(typed));
+    }
     ISessionSettings* settings = SessionSettings();
     if (!k.windowsOwn && settings && settings->GetSettings())
         k.command = settings->GetSettings()->layout.keyMap.GetCommand(keyCode, k.modifiers, KeyContext());

@@ -92,6 +92,26 @@ bool LeavesTheWindow(COMMAND_TYPE command)
     }
 }
 
+char MainBlockCharacter(unsigned vk, bool shift)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return static_cast<char>(shift ? vk : vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9')
+        return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
+    struct OEM {
+        unsigned vk;
+        char plain, shifted;
+    };
+    static constexpr OEM kOem[] = {{U(VK_SPACE), ' ', ' '},      {U(VK_OEM_1), ';', ':'},      {U(VK_OEM_PLUS), '=', '+'},
+                                   {U(VK_OEM_COMMA), ',', '<'},  {U(VK_OEM_MINUS), '-', '_'},  {U(VK_OEM_PERIOD), '.', '>'},
+                                   {U(VK_OEM_2), '/', '?'},      {U(VK_OEM_3), '`', '~'},      {U(VK_OEM_4), '[', '{'},
+                                   {U(VK_OEM_5), '\\', '|'},     {U(VK_OEM_6), ']', '}'},      {U(VK_OEM_7), '\'', '"'}};
+    for (const OEM& o : kOem)
+        if (o.vk == vk)
+            return shift ? o.shifted : o.plain;
+    return 0;
+}
+
 KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
 {
     const KeyRoute route = RouteOfKey(key.focus, key.virtualKey, key.modifiers);
@@ -104,7 +124,8 @@ KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
         return KeyRoute::Control;
     // A character typed into a text field is the field's, taken or refused there with its mark, even
     // where the window binds the key to a command of its own ("," a size step over the size being typed).
-    if (key.focus == F::Edit && IsMainBlockCharacter(key.virtualKey))
+    const bool ownCommand = key.command != CMD_UNASSIGNED && key.windowsOwn;
+    if (key.focus == F::Edit && IsMainBlockCharacter(key.virtualKey) && !(ownCommand && key.sharesFieldRefuses))
         return KeyRoute::Control;
     if (key.command != CMD_UNASSIGNED && key.windowsOwn)
         return route == KeyRoute::KeyMap ? KeyRoute::KeyMap : KeyRoute::Window;

@@ -42,6 +42,7 @@ struct WINDOW_KEY {
     std::uint16_t modifiers = 0;
     COMMAND_TYPE command = CMD_UNASSIGNED;  // what the key map finds in the window's key context
     bool windowsOwn = false;                // the command is bound in that context, not the session's
+    bool sharesFieldRefuses = false;        // the focused edit is the window's Size and never holds the character
 };
 
 // The rule of every window but the Level 2 montage, on top of RouteOfKey:
@@ -49,7 +50,11 @@ struct WINDOW_KEY {
 // - A command that leaves the window (LeavesTheWindow) never acts from a text field, a greyed field
 //   (a click on it gives the keyboard to a text field), a button, a check box, a radio button or a
 //   combo box: the control keeps the key.
-// - A character of the main block typed into a text field is the field's (Control), whatever it is bound to.
+// - A character of the main block typed into a text field is the field's (Control), whatever it is bound
+//   to, except in the window's Size field (an order's shares), which never holds it, where a command of the window's own
+//   on that key acts (the size step "," typed into the size the window steps).
+// Returns the US layout's character of a main-block key (0 for another key), for the number-field rule.
+char MainBlockCharacter(unsigned virtualKey, bool shift);
 // - A command of the window's own reaches the window's key operation from every control, the field it
 //   works on included (Window); what the operation declines goes on to the control. A key RouteOfKey
 //   already gives the key map keeps going there.

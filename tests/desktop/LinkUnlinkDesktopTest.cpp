@@ -127,6 +127,9 @@ TEST_F(LinkUnlinkDesktopTest, NewOrderSendsWithTheLinkedAccountThenWithTheOwn)
     // The accounts the basket's orders reached the desk with, once both came.
     const auto send = [&](size_t before) {
         ASSERT_TRUE(m_run.Geometry(order));
+        // The monitor, clicked for its command, came up over the window's lower part, as a manager
+        // raises a clicked window: the trader brings New Order up by its title bar first.
+        m_run.Raise(order);
         m_run.ClickIn(order, DluX(37), DluY(132));   // "Send Order"
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() >= before + 2; }, 20000))
             << Orders().size() - before << " orders reached the desk";

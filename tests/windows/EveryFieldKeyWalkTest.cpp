@@ -125,7 +125,13 @@ std::vector<std::string> StrayKeys(const everywindow::SURFACE& s, int& typed)
                 return faults;
             }
             const std::string shown = field->GetWindowText();
-            if (key.typed) {
+            // "," in the Size field is the window's size step on that field, where the window
+            // binds it: the field may show the step's value; no other field changes.
+            const NUMBER_FIELD* number = field->NumberField();
+            const NUMBER_FIELD shares = SharesField("");
+            const bool sizeStep = key.typed == ',' && number && number->name == "Size" && number->record == shares.record &&
+                                  number->decimals == shares.decimals && number->maximum == shares.maximum;
+            if (key.typed && !sizeStep) {
                 // Typed after what the box held, or alone: a symbol box the program filled starts afresh.
                 const auto same = [&](char a) {
                     return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(key.typed));

@@ -495,6 +495,8 @@ TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
     w->GetSettings()->sorterFilter.maxRange = 8;
     for (int id : {static_cast<int>(CHighLowDlgSettings::kMinPrice), static_cast<int>(CHighLowDlgSettings::kMaxPrice)})
         for (const char* typed : wildtyping::kWildTexts) {
+            if (std::string(typed) == "1,000")
+                continue;   // a price takes it as typed
             SCOPED_TRACE(std::to_string(id) + " typed " + typed);
             CHighLowDlgSettings* d = OpenSettings(w);
             ASSERT_NE(d, nullptr);
