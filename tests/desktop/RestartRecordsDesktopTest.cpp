@@ -192,9 +192,11 @@ TEST_F(RestartDayDesktop, APnLBarShowsTheDaysFiguresOfAFlatSymbolAfterARestart)
         day = desk.Account(Orders().front().userId);
         ASSERT_EQ(day.sharesTraded, static_cast<int32_t>(200 * trip));
     }
-    ASSERT_NE(day.closedProfit, 0.0) << "three round trips at the market without a loss or a gain";
+    // A copy: the record's double sits at a 4-byte offset, where a reference to it is misaligned.
+    const double closed = day.closedProfit;
+    ASSERT_NE(closed, 0.0) << "three round trips at the market without a loss or a gain";
     // Total PnL (the box after the time) in the colour of its sign, once the bar shows the day.
-    const unsigned sign = day.closedProfit < 0 ? 0xD80000u : 0x007213u;
+    const unsigned sign = closed < 0 ? 0xD80000u : 0x007213u;
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         return m_run.Geometry(bar) && HasColour(bar.x + bar.width / 10, bar.y, bar.width / 7, bar.height, sign);
     })) << "the bar never showed the day's P&L";
