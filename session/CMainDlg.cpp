@@ -276,6 +276,10 @@ void CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 void CMainDlg::OnDestroy()
 {
     KillTimer(kTimerMain);
+    // Alert pop-ups have no owner to take them down: they close with the program (leaving their place for the
+    // next one), not with the process, which freed none of them.
+    for (CPriceAlertsPopup* popup : std::vector<CPriceAlertsPopup*>(CPriceAlertsPopup::OpenPopups()))
+        popup->DestroyWindow();
     if (!m_secondInstanceRefused)
         CBaseDlg::OnDestroy();
 }

@@ -328,6 +328,23 @@ TEST_F(PriceAlertPopupEndToEnd, ASessionAlertPopsUpAtTheStoredPlace)
     main.DestroyWindow();
 }
 
+TEST_F(PriceAlertPopupEndToEnd, AnAlertPopUpStillOpenClosesWithTheProgram)
+{
+    m_client.reset();
+    WINDOW_SETTINGS record;
+    record.windowId = kMainWindowId;
+    CMainDlg main(record);
+    ASSERT_TRUE(main.Create());
+    Client* session = main.GetSession();
+    ASSERT_NE(session, nullptr);
+    session->Connect("pw");
+    ASSERT_TRUE(WaitFor([&] { return session->IsLoggedIn() && Subscriptions("IBM") > 0; }));
+    m_server.SendTrade("IBM", 9.9f, 100, 0, 0, "NYS");
+    ASSERT_TRUE(WaitFor([&] { return !CPriceAlertsPopup::OpenPopups().empty(); }));
+    main.DestroyWindow();
+    EXPECT_TRUE(CPriceAlertsPopup::OpenPopups().empty()) << "an open alert pop-up outlived the program's window";
+}
+
 TEST(PriceAlertsPopupText, WatchedPriceLevelAndComment)
 {
     EXPECT_EQ(CPriceAlertsPopup::FormatText("MSFT", 1, true, 25.5f, "note"),
