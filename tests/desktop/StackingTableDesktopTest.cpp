@@ -9,13 +9,14 @@
 // pop-ups through the steps that change the order: its click sheet shown as it opened, with the owner
 // clicked and another window clicked over the owner; the stop box opened by its key and closed by Escape
 // (the sheet comes back by the key) and by a click on another window; the Level1 Picker (a topmost
-// dialog) from its menu. The same steps run on a bare display and under the window manager
+// dialog) from its menu. The main window's settings sheet, from its menu, is its pop-up in the table. The same steps run on a bare display and under the window manager
 // (tests/CMakeLists.txt runs this suite a second time under it). One program start serves it all, and
 // the X stacking order, not pictures, is read at each step (the sheet's pixels at three).
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,17 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
         ExpectOrder("Always on Top set, a window opened", {{name.c_str(), &w, "window opened", &later}});
         m_run.CloseWindow(later);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !m_run.Geometry(later); })) << "the window opened did not close";
+    }
+
+    // The settings sheet from the main window's menu: the main window's pop-up, under the topmost windows.
+    {
+        DesktopWindow settings;
+        ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, settings)) << "the Settings item opened no sheet";
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.TransientFor(settings) == m_main.id; }))
+            << "the settings sheet does not name the main window to the window system";
+        EXPECT_EQ(TableFaults(), "") << "with the settings sheet open";
+        m_run.Keys("Escape");
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !m_run.Geometry(settings); })) << "Escape left the settings sheet up";
     }
 
     // The Level 2 window's pop-ups (the window opened without Always on Top: it keeps the flag with
