@@ -49,6 +49,7 @@ struct SHOWN {
     std::string name;
     unsigned long owner = 0;
     bool above = false;
+    bool skipsTaskbar = false;
     size_t order = 0;
 };
 
@@ -90,6 +91,7 @@ protected:
             s.owner = m_run.TransientFor(s.w);
             const std::vector<std::string> states = m_run.WindowStates(s.w);
             s.above = std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
+            s.skipsTaskbar = std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR") != states.end();
             s.order = i;
             table.push_back(s);
         }
@@ -116,13 +118,16 @@ protected:
         return false;
     }
     static std::string Named(const SHOWN& s) { return "\"" + s.name + "\" (" + std::to_string(s.w.id) + ")"; }
-    // What the table breaks: a pop-up under its owner, a window of the topmost layer under one outside it.
+    // What the table breaks: a pop-up under its owner or with a taskbar button of its own (an owned window
+    // has none), a window of the topmost layer under one outside it.
     static std::vector<std::string> Faults(const std::vector<SHOWN>& table)
     {
         std::vector<std::string> faults;
         for (const SHOWN& s : table) {
             if (const SHOWN* owner = Find(table, s.owner); owner && s.order < owner->order)
                 faults.push_back("the pop-up " + Named(s) + " lies under its owner " + Named(*owner));
+            if (s.owner && !s.skipsTaskbar)
+                faults.push_back("the pop-up " + Named(s) + " has a taskbar button");
             if (!InTopmostLayer(table, s))
                 continue;
             for (const SHOWN& other : table)
