@@ -265,9 +265,13 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
         ExpectOrder("Always on Top set", {{name.c_str(), &w, "other window", &other}});
         clickOther();
         ExpectOrder("Always on Top set, the other window clicked", {{name.c_str(), &w, "other window", &other}});
+    }
+    {
         DesktopWindow later = OpenFromMenu(271);
         ASSERT_NE(later.id, 0u);
-        ExpectOrder("Always on Top set, a window opened", {{name.c_str(), &w, "window opened", &later}});
+        for (const TOGGLE& t : toggles)
+            ExpectOrder("Always on Top set, a window opened",
+                        {{(std::to_string(t.type) + " window").c_str(), &placed[t.type], "window opened", &later}});
         m_run.CloseWindow(later);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !m_run.Geometry(later); })) << "the window opened did not close";
     }
