@@ -243,9 +243,15 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
     DesktopWindow other = OpenFromMenu(271);  // Order Entry
     ASSERT_NE(other.id, 0u);
     m_run.Move(other, 790, 60);
+    // A click takes the keyboard to the window clicked, on a bare display as under a manager.
     auto clickOther = [&] {
         m_run.Geometry(other);
         m_run.ClickIn(other, 12, other.height / 2);  // by its labels, clear of the windows to its right
+        EXPECT_EQ(m_run.Focus(), other.id) << "a click on the other window left the keyboard elsewhere";
+    };
+    auto clickLevel2 = [&] {
+        m_run.ClickIn(level2, 60, 12);
+        EXPECT_EQ(m_run.Focus(), level2.id) << "a click on the Level 2 window left the keyboard elsewhere";
     };
 
     // Always on Top from each window's own menu (among its last commands), cleared and set again.
@@ -290,7 +296,7 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
     // The Level 2 window's pop-ups (the window opened without Always on Top: it keeps the flag with
     // settings of its own, which this layout does not hold).
     auto level2Menu = [&](const std::string& keys) { Menu(level2, 200, 92, keys); };  // between its quote rows
-    m_run.ClickIn(level2, 60, 12);
+    clickLevel2();
     ExpectOrder("the owner clicked", {{"Level 2 window", &level2, "other window", &other},
                                       {"click sheet", &sheet, "Level 2 window", &level2}});
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return SheetShows(sheet); })) << "the sheet's area shows no page";
@@ -313,10 +319,11 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
         ExpectOrder("the stop box opened", {{"stop box", &box, "Level 2 window", &level2}});
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.TransientFor(box) == level2.id; }))
             << "the stop box does not name its window to the window system";
+        // (Closed by the other window's activation, the box gives its window the keyboard back.)
         if (std::string(closing) == "Escape")
             m_run.Keys("Escape");
         else
-            clickOther();
+            m_run.Click(other.x + 12, other.y + other.height / 2);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !m_run.Geometry(box); })) << closing << " left the stop box up";
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Geometry(sheet); })) << "the sheet did not come back";
         ExpectOrder("the stop box closed", {{"click sheet", &sheet, "Level 2 window", &level2}});
@@ -333,7 +340,7 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
     ExpectOrder("the Level1 Picker opened", {{"Level1 Picker", &picker, "click sheet", &sheet},
                                              {"Level1 Picker", &picker, "Level 2 window", &level2},
                                              {"click sheet", &sheet, "Level 2 window", &level2}});
-    m_run.ClickIn(level2, 60, 12);
+    clickLevel2();
     clickOther();
     ExpectOrder("the Level 2 and the other window clicked under the picker",
                 {{"Level1 Picker", &picker, "click sheet", &sheet}, {"Level1 Picker", &picker, "other window", &other}});
@@ -362,7 +369,7 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
     ExpectOrder("Always on Top cleared, the other window clicked", {{"other window", &other, "Level 2 window", &level2},
                                                                     {"other window", &other, "click sheet", &sheet},
                                                                     {"click sheet", &sheet, "Level 2 window", &level2}});
-    m_run.ClickIn(level2, 60, 12);
+    clickLevel2();
     ExpectOrder("Always on Top cleared, the owner clicked", {{"click sheet", &sheet, "Level 2 window", &level2},
                                                              {"click sheet", &sheet, "other window", &other}});
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return SheetShows(sheet); })) << "the sheet's area shows no page at the end";
