@@ -241,6 +241,11 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return !alive.Alive();
+    case QEvent::ShowToParent:
+        // Sent once the toolkit has mapped the window.
+        if (widget->isWindow())
+            Mapped(widget);
+        return false;
     case QEvent::Hide:
         w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
         return !alive.Alive();

@@ -97,6 +97,9 @@ public:
     // A top-level window about to be mapped: above its owner if it has one, its own pop-ups above it; once
     // mapped it names its owner to the window system.
     static void StackOnShow(QWidget* window);
+    // A top-level window the toolkit has just asked to be mapped (it deletes the transient-for hint of a
+    // plain window as it maps it): it names its owner again before anything else reads it.
+    static void Mapped(QWidget* window);
     // The owner's top-level window of a top-level window (a parent window or an owner set by
     // SetOwner), null when it has none.
     static QWidget* OwnerOf(const QWidget* window);

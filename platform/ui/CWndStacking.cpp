@@ -179,9 +179,9 @@ void TellOwner(QWidget* window)
 #endif
 }
 
-// Once a window is mapped (after its show event, in the next turn of the loop): it and its shown pop-ups
-// name their owners and go over it, and where no manager runs the topmost windows go over it unless it is
-// one of them.
+// A turn of the loop after a window was mapped: its shown pop-ups name it again (a window the toolkit made
+// anew has a new id) and go over it, and where no manager runs the topmost windows go over it unless it
+// is one of them.
 void AfterMap(QWidget* window)
 {
     QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
@@ -203,6 +203,14 @@ void AfterMap(QWidget* window)
 }
 
 }  // namespace
+
+void CWndPrivate::Mapped(QWidget* window)
+{
+    // At once, not a turn later: a manager reads the hint as it takes the window, and one that learnt it
+    // later kept the pop-up where it had put it (under its owner, raised meanwhile by a click elsewhere).
+    if (window && window->isWindow() && StacksAsPopup(window))
+        TellOwner(window);
+}
 
 bool CWndPrivate::WindowManagerRuns()
 {

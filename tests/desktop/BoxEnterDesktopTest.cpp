@@ -19,8 +19,25 @@ constexpr int32_t kServerId = 7301;
 
 class BoxEnterDesktopTest : public DesktopFixture {
 protected:
-    // Whether the Orders page lists a buy in its first row: the row's Side cell is green.
-    bool FirstRowListsABuy(const DesktopWindow& view) { return HasColour(view.x + 145, view.y + 116, 60, 18, 0x008000); }
+    // Whether the Orders page lists a buy in its first row: the row's Side cell is green. The page lies in
+    // the view's sheet of pages, a window of its own that keeps its height from the view's bottom: under a
+    // manager the view's stored rectangle is its frame's, and the page lies higher in the view by the
+    // title bar.
+    bool FirstRowListsABuy(DesktopWindow& pages)
+    {
+        return m_run.Geometry(pages) && HasColour(pages.x + 140, pages.y + 36, 60, 18, 0x008000);
+    }
+    // The view's sheet of pages: the window of the view's caption inside the view.
+    bool PagesOf(DesktopWindow& view, DesktopWindow& pages)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            m_run.Geometry(view);
+            for (const DesktopWindow& w : m_run.Windows("Trader View"))
+                if (w.id != view.id && w.x >= view.x && w.y > view.y && w.x + w.width <= view.x + view.width)
+                    return pages = w, true;
+            return false;
+        });
+    }
     // Requests that act on orders and reached the server: new orders, cancels and replaces.
     size_t OrderRequests()
     {
@@ -44,15 +61,18 @@ TEST_F(BoxEnterDesktopTest, TheEnterForTheBoxOverOrderUpdateClosesItAndReachesNo
     ASSERT_TRUE(WindowAt(1150, 40, level2)) << "no Level 2 window";
     // The trader view shows its page sheet as a window of the same caption inside its own rectangle.
     ASSERT_TRUE(WindowAt(360, 400, view)) << "no Trader View";
+    DesktopWindow pages;
+    ASSERT_TRUE(PagesOf(view, pages)) << "the Trader View shows no sheet of pages";
 
     CMsgOrder order = WorkingLimitBuy(kServerId, "IBM", 1, "DEMO-1");
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return FirstRowListsABuy(view); })) << "the Orders page lists no order";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return FirstRowListsABuy(pages); })) << "the Orders page lists no order";
 
     // A right click on the row selects it; the menu's first item is "&Order Update".
     ASSERT_TRUE(m_run.Retry("Order Update from the row's menu", [&] {
         const std::set<unsigned long> before = Shown();
-        m_run.RightClick(view.x + 100, view.y + 125);
+        m_run.Geometry(pages);
+        m_run.RightClick(pages.x + 95, pages.y + 45);
         DesktopWindow menu;
         if (!WaitNewWindow(before, menu))
             return;
@@ -68,7 +88,7 @@ TEST_F(BoxEnterDesktopTest, TheEnterForTheBoxOverOrderUpdateClosesItAndReachesNo
     // The order is done on the server; the page drops it.
     order.status = 3;
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !FirstRowListsABuy(view); })) << "the done order stays listed";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !FirstRowListsABuy(pages); })) << "the done order stays listed";
 
     // Enter as soon as the box is on the display, before the program can have moved the keyboard to it,
     // and once it is painted.

@@ -369,7 +369,34 @@ protected:
                 m_run.SaveScreen("idle-" + std::to_string(type) + "-" + std::to_string(k));
                 m_run.Keys("Escape");
             }
+            NoteStacking(w, known, type, k);
             CloseNewWindows(known);
+        }
+    }
+
+    // What a command showed keeps the order of the windows: a pop-up (a window naming an owner to the
+    // window system) above its owner, a window the window system holds "above" over the window walked. So
+    // every pop-up and topmost window a context command of a kind opens is found and placed here.
+    void NoteStacking(const DesktopWindow& walked, const std::set<unsigned long>& known, int type, int k)
+    {
+        for (const DesktopWindow& shown : m_run.Windows("", true)) {
+            if (known.count(shown.id))
+                continue;
+            const std::string what = m_run.WindowName(walked) + " (" + std::to_string(type) + ") context command " +
+                                     std::to_string(k) + " showed \"" + m_run.WindowName(shown) + "\"";
+            DesktopWindow owner;
+            owner.id = m_run.TransientFor(shown);
+            if (owner.id && m_run.Geometry(owner)) {
+                ++m_popupsShown;
+                if (!CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, owner); }, 3000))
+                    m_stackingFaults.push_back(what + ", which lies under its owner \"" + m_run.WindowName(owner) + "\"");
+            }
+            const std::vector<std::string> states = m_run.WindowStates(shown);
+            if (std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end()) {
+                ++m_topmostShown;
+                if (!CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, walked); }, 3000))
+                    m_stackingFaults.push_back(what + ", topmost, which lies under the window walked");
+            }
         }
     }
 
@@ -645,6 +672,8 @@ protected:
     std::set<unsigned long> m_kept;   // the main window and the windows set aside
     int m_token = 0;
     int m_refusals = 0;   // fields that refused what was typed with a box
+    std::vector<std::string> m_stackingFaults;   // what NoteStacking found out of order
+    int m_popupsShown = 0, m_topmostShown = 0;
 };
 
 // The program's kinds against its menu: every kind the factory makes opens from an item of the Windows
@@ -736,8 +765,10 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
     EXPECT_TRUE(unopened.empty()) << "items of the Windows menu that opened no window:\n" << lines(unopened);
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
+    EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
     std::printf("share %d: %zu items opened, %d fields typed into (%d refused it in a box), %d context commands "
-                "chosen\n", GetParam(), opened.size(), typed, m_refusals, chosen);
+                "chosen, showing %d pop-ups and %d topmost windows\n", GetParam(), opened.size(), typed, m_refusals,
+                chosen, m_popupsShown, m_topmostShown);
 
     // The stored layout holds each kind the menu opened: the item opened the kind it names.
     ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
@@ -791,8 +822,9 @@ TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAnd
     };
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
-    std::printf("kind %d: %d fields typed into (%d refused it in a box), %d context commands chosen\n", path->type,
-                typed, m_refusals, chosen);
+    EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
+    std::printf("kind %d: %d fields typed into (%d refused it in a box), %d context commands chosen, showing %d "
+                "pop-ups and %d topmost windows\n", path->type, typed, m_refusals, chosen, m_popupsShown, m_topmostShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(KindWalk, KindWalkReachedLongDesktop, ::testing::ValuesIn(PathTypes()),

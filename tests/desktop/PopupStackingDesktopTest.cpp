@@ -37,7 +37,10 @@ protected:
             << "the pop-up lies below its owner";
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return PixelsShow(popup); }, 10000))
             << "the pop-up's area shows no page";
-        EXPECT_EQ(m_run.TransientFor(popup), owner.id) << "the pop-up does not name its owner to the window system";
+        // Written as the window maps, which the pop-up's place and pixels need not wait for.
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.TransientFor(popup) == owner.id; }, 10000))
+            << "the pop-up does not name its owner to the window system (it names " << m_run.TransientFor(popup)
+            << ", its owner is " << owner.id << ")";
         m_run.ClickIn(owner, clickX, clickY);
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return LiesAbove(popup, owner); }, 10000))
             << "a click on the owner left the pop-up below it";
