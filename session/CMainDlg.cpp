@@ -188,6 +188,14 @@ constexpr UINT_PTR kTimerCloseAgain = 9071;
 
 }  // namespace
 
+// Alert pop-ups have no owner to take them down: they close with the program, while the settings they leave
+// their place in still exist, not with the process, which freed none of them.
+void CMainDlg::CloseAlertPopups()
+{
+    for (CPriceAlertsPopup* popup : std::vector<CPriceAlertsPopup*>(CPriceAlertsPopup::OpenPopups()))
+        popup->DestroyWindow();
+}
+
 void CMainDlg::OnClose()
 {
     // A chooser, box, menu or dialog still running its loop inside a tool window's handler would have
@@ -202,6 +210,7 @@ void CMainDlg::OnClose()
         return;
     }
     SetWindowText(m_strCaption + " - Exiting...");
+    CloseAlertPopups();
     if (m_pSession) {
         RECT r{};
         CWnd::GetWindowRect(&r);
@@ -276,10 +285,7 @@ void CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 void CMainDlg::OnDestroy()
 {
     KillTimer(kTimerMain);
-    // Alert pop-ups have no owner to take them down: they close with the program (leaving their place for the
-    // next one), not with the process, which freed none of them.
-    for (CPriceAlertsPopup* popup : std::vector<CPriceAlertsPopup*>(CPriceAlertsPopup::OpenPopups()))
-        popup->DestroyWindow();
+    CloseAlertPopups();
     if (!m_secondInstanceRefused)
         CBaseDlg::OnDestroy();
 }

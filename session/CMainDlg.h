@@ -57,6 +57,7 @@ public:
     void OnCancel() override {}   // nor does Escape
     void OnClose() override;
     void OnDestroy() override;
+    void CloseAlertPopups();
     void OnTimer(UINT_PTR id) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
