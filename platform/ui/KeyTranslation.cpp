@@ -405,6 +405,9 @@ protected:
                         hold.given_up = true;
             }
         }
+        // The keys held ahead behind this one may follow it (its shortcut check comes first, at the window).
+        if (ev->type() == QEvent::ShortcutOverride || ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease)
+            CModalKeyAhead::Seen(*static_cast<QKeyEvent*>(ev));
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())
@@ -442,7 +445,8 @@ protected:
         }
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
-        if (QApplication::focusWidget() && widget != QApplication::focusWidget() && ev != m_handedOver)
+        if (QApplication::focusWidget() && widget != QApplication::focusWidget() && ev != m_handedOver &&
+            ev != m_injected)
             return false;
         if (ev == m_lastEvent && m_lastReceiver && widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
             return false;
@@ -481,6 +485,18 @@ protected:
         return false;
     }
 
+public:
+    // A key held ahead sent to `target` as the display's: the filter routes it there whether or not the
+    // toolkit's focus is there yet.
+    void Inject(QWidget* target, QKeyEvent& key)
+    {
+        const QEvent* const outer = m_injected;
+        m_injected = &key;
+        QCoreApplication::sendEvent(target, &key);
+        m_injected = outer;
+    }
+    static KeyRouter* s_router;
+
 private:
     // Follows the keys whose press a modal window's hold took (`held`: the hold moves this one). True
     // when the key goes to no window: the release of such a key (the Enter that closed the modal) and its
@@ -516,11 +532,13 @@ private:
     ModifierSides m_sides;
     std::vector<int> m_heldKeys;  // keys whose press a modal window's hold took, until their release
     const QEvent* m_handedOver = nullptr;  // a key on its way to the window the keyboard was handed to
+    const QEvent* m_injected = nullptr;    // a key held ahead, handed back
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
 };
 
 bool KeyRouter::s_synthesizing = false;
+KeyRouter* KeyRouter::s_router = nullptr;
 
 void InstallKeyRouter()
 {
@@ -528,8 +546,17 @@ void InstallKeyRouter()
     if (router || !QCoreApplication::instance())
         return;
     router = new KeyRouter(QCoreApplication::instance());
+    KeyRouter::s_router = router;
     QCoreApplication::instance()->installEventFilter(router);
     CModalKeyAhead::Install();
+}
+
+void DeliverHeldKey(QWidget* window, QKeyEvent& key)
+{
+    if (!KeyRouter::s_router || !window)
+        return;
+    QWidget* popup = QApplication::activePopupWidget();
+    KeyRouter::s_router->Inject(KeyTargetIn(popup ? popup : window), key);
 }
 
 void SetSynthesizingKeys(bool on) { KeyRouter::s_synthesizing = on; }

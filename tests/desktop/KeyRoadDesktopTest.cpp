@@ -1,6 +1,7 @@
 // Each key lands in one place, by real X keys: a character typed into the stop box's price is that field's
-// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, and the
-// settings sheet opens with the keyboard on its page, not on OK.
+// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, the
+// settings sheet opens with the keyboard on its page, not on OK, and keys typed at a macro's pace around a
+// box go, in order, where they would have gone had the box come and gone at once.
 
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
@@ -12,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,5 +112,35 @@ TEST_F(KeyRoadDesktopTest, TheSettingsSheetOpensWithTheKeyboardOnItsPage)
     m_run.Keys("Escape");
     m_run.WaitSettled(500, 5000);
     EXPECT_FALSE(Shown().count(sheet.id)) << "Escape left the sheet up";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+// A share count the order cannot carry, Enter (the refusal box), Enter for the box, then "300" Enter and
+// Shift+9 (SDOT Limit Buy), each key a few milliseconds apart as a keypad macro types them: the box takes
+// its Enter, the keys typed after it reach the window in their order once the box is gone, and the buy
+// carries 300, never the size set before the round.
+TEST_F(KeyRoadDesktopTest, KeysTypedAroundARefusalBoxAtAMacrosPaceSendTheSizeTypedAfterIt)
+{
+    DesktopWindow level2;
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
+    const std::set<unsigned long> windows = Shown();
+    for (const int pause : {0, 2, 5, 30}) {
+        SCOPED_TRACE("keys " + std::to_string(pause) + " ms apart");
+        m_run.SetKeyPause(-1);
+        m_run.Type("500");
+        m_run.Keys("Return");
+        m_run.WaitSettled(300, 5000);
+        const size_t sent = Orders().size();
+        m_run.SetKeyPause(pause);
+        m_run.Keys("9 9 9 9 9 9 9 9 9 9 9 Return Return 3 0 0 Return shift+9");
+        m_run.SetKeyPause(-1);
+        CDesktopRun::WaitUntil([&] { return Orders().size() > sent; }, 3000);
+        m_run.WaitSettled(500, 5000);
+        const std::vector<CMsgOrder> orders = Orders();
+        ASSERT_EQ(orders.size(), sent + 1) << "the buy key sent no order, or more than one";
+        EXPECT_EQ(orders.back().quantity, 300) << "the buy key sent a size other than the one typed after the box";
+        EXPECT_EQ(Shown(), windows) << "the refusal box stayed up";
+        CloseNewWindows(windows);
+    }
     ASSERT_TRUE(m_run.CloseProgram());
 }
