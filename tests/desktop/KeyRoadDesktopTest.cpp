@@ -144,3 +144,47 @@ TEST_F(KeyRoadDesktopTest, KeysTypedAroundARefusalBoxAtAMacrosPaceSendTheSizeTyp
     }
     ASSERT_TRUE(m_run.CloseProgram());
 }
+
+// The click sheet's "Please enter order DURATION" box (Buy with no duration, clicked from the Level 2 window)
+// is modal to the sheet: while it is up, a click on the sheet's Cancel button cancels nothing and leaves the
+// box up; once it is answered, the same click cancels the symbol's working order.
+TEST_F(KeyRoadDesktopTest, TheClickSheetsCancelCancelsNothingWhileItsDurationBoxIsUp)
+{
+    m_run.AddProfileLines({"[Trading]Order Confirms=0", "[Market]Show Click Entry on MM start=1",
+                           "[Window settings\\Window 01]Window ID=129",
+                           "[Window settings\\Window 01]Window's symbol=IBM"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow level2, sheet;
+    ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
+    ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
+    ASSERT_TRUE(m_run.Geometry(sheet));
+    m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(WorkingLimitBuy(7501, "IBM", 1, "DEMO-1")));
+    ASSERT_TRUE(m_run.WaitLog("==> Order: BUY 100 IBM")) << "the working order did not reach the session";
+    // The Click Entry page below the sheet's frame and tab strip spreads its 332 dialog units over the
+    // sheet's width: Price at (232,8), Buy at (42,57), Cancel at (289,57).
+    const int pageX = 14, pageY = 36;
+    const auto across = [&](int dlu) { return pageX + DluX(dlu) * (sheet.width - 2 * pageX) / DluX(332); };
+    const auto cancels = [&] { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).size(); };
+    m_run.ClickIn(sheet, across(232), pageY + DluY(8));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("250");
+    // Buy clicked while the Level 2 window has the keyboard: the box belongs to the sheet all the same.
+    m_run.ClickIn(level2, 40, 12);
+    const std::set<unsigned long> before = Shown();
+    m_run.Click(sheet.x + across(42), sheet.y + pageY + DluY(57));
+    DesktopWindow box;
+    ASSERT_TRUE(WaitNewWindow(before, box)) << "Buy without a duration showed no box";
+    m_run.WaitPainted(box);
+    m_run.Click(sheet.x + across(289), sheet.y + pageY + DluY(57));
+    m_run.WaitSettled(500, 5000);
+    EXPECT_EQ(cancels(), 0u) << "the sheet's Cancel acted under its box";
+    EXPECT_TRUE(Shown().count(box.id)) << "the click on the sheet closed its box";
+    m_run.FocusWindow(box);
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(box.id); }, 10000)) << "Enter left the box up";
+    m_run.Click(sheet.x + across(289), sheet.y + pageY + DluY(57));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cancels() > 0; }, 10000))
+        << "the sheet's Cancel cancelled nothing once its box was answered";
+    EXPECT_TRUE(Orders().empty()) << "Buy without a duration sent an order";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
