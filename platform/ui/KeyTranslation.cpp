@@ -345,6 +345,24 @@ void NoteClick(QObject* obj)
         top->activateWindow();
 }
 
+// A window of ours activated that the program did not give the keyboard to: a window manager moved it on a
+// click (it takes the press and moves the focus before the program sees the press), or the trader chose the
+// window from the manager. As after a click the program notes itself, the window that had the keyboard does
+// not take it back while the activation is handled (a window resetting itself as another one activates).
+QPointer<QWidget> g_lastActive;
+
+void NoteActivation(QObject* obj)
+{
+    if (!obj->isWidgetType() || !static_cast<QWidget*>(obj)->isWindow())
+        return;
+    QWidget* now = static_cast<QWidget*>(obj);
+    QWidget* left = g_lastActive.data();
+    g_lastActive = now;
+    if (!left || left == now || now == g_handover.window.data() || now->windowType() == Qt::Popup)
+        return;
+    g_click = CLICK_CLAIM{now, left, std::chrono::steady_clock::now()};
+}
+
 }  // namespace
 
 bool ClickTookKeysFrom(const QWidget* window)
@@ -393,6 +411,8 @@ protected:
     {
         // Every event passes here first; one posted from another thread came through Qt's queue.
         AcquirePostedEvent(ev);
+        if (ev->type() == QEvent::WindowActivate)
+            NoteActivation(obj);
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
         if (ev->type() == QEvent::MouseButtonPress) {
