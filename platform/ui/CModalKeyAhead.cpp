@@ -114,7 +114,7 @@ public:
                 m_pressTime = key->time;
                 m_pressSince = std::chrono::steady_clock::now();
             }
-            m_lastWindow = window;
+            NoteWindow(window);
             return false;
         }
         m_held.push_back(Translate(*key, kind == XCB_KEY_PRESS, window));
@@ -200,17 +200,35 @@ private:
                         owner};
     }
 
+    // The window the last key went to, and the one it belongs to: a key sent to a window that has gone since
+    // (a box closed by the key before) goes where that window's keys go once it has gone.
+    void NoteWindow(QWidget* window)
+    {
+        m_lastWindow = window;
+        m_lastOwner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    }
+
+    static QWidget* FirstShown(QWidget* w)
+    {
+        for (; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     // Where a held key goes now: its window while it is up; else the first window up of those it belonged
-    // to; else the active window; else the window the last key went to.
+    // to; else the active window; else the window the last key went to, or the one that belonged to.
     QWidget* WindowFor(const HELD_KEY& held) const
     {
         for (QWidget* w : {held.window.data(), held.owner.data()})
-            for (; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-                if (w->isVisible())
-                    return w;
+            if (QWidget* shown = FirstShown(w))
+                return shown;
         if (QWidget* active = QApplication::activeWindow())
             return active;
-        return m_lastWindow && m_lastWindow->isVisible() ? m_lastWindow.data() : nullptr;
+        for (QWidget* w : {m_lastWindow.data(), m_lastOwner.data()})
+            if (QWidget* shown = FirstShown(w))
+                return shown;
+        return nullptr;
     }
 
     // Hands the oldest key held to the road, then lets the program run before the next: what the key set
@@ -224,7 +242,7 @@ private:
         const HELD_KEY held = m_held.front();
         m_held.pop_front();
         if (QWidget* window = WindowFor(held)) {
-            m_lastWindow = window;
+            NoteWindow(window);
             QKeyEvent key(held.type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers,
                           held.text);
             key.setTimestamp(held.time);
@@ -251,7 +269,7 @@ private:
     quint32 m_pressCode = 0;
     quint64 m_pressTime = 0;
     std::chrono::steady_clock::time_point m_pressSince;
-    QPointer<QWidget> m_lastWindow;
+    QPointer<QWidget> m_lastWindow, m_lastOwner;
 };
 
 KeyAheadFilter* g_filter = nullptr;
