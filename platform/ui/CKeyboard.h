@@ -2,7 +2,9 @@
 // The keyboard's owner: where each key typed goes is decided here, once. A key goes to exactly one place:
 // - a modal box up over the program takes the keys the display still sends to a window under it, and a
 //   key typed ahead of a move of the keyboard (a click, a window opened by a key) goes where the keyboard
-//   was moved (KeyTranslation; CModalKeyAhead holds the keys the display sends before a box has it);
+//   was moved (KeyTranslation); a key the toolkit would drop around a box (typed before the key ahead of
+//   it reached the program, into a window a box blocks, into a window gone) is held with the keys after
+//   it and handed to this road in order, each once the one before has acted (CModalKeyAhead);
 // - in the window that has it, the control holding the keyboard first: a text field keeps the keys that
 //   type or edit text (it takes or refuses each character, and a refused one is used up there with the
 //   field's mark), unless the window puts its own keys ahead of its fields (the Level 2 montage in its
@@ -30,8 +32,8 @@ public:
     static bool IsFieldKey(UINT virtualKey, bool shift, bool ctrl, bool alt);
 
     // The one clock of the key road: keys typed within this time of a move of the keyboard (a click on
-    // another window, a window given the keyboard by the program, a box holding keys typed before it took
-    // the keyboard) follow that move.
+    // another window, a window given the keyboard by the program) follow that move; a key the toolkit was
+    // left to hand on and has not within it was dropped by it, and the keys held behind it go on.
     static std::chrono::milliseconds KeyMoveSettles() { return std::chrono::milliseconds(1500); }
     static bool KeyMoveFresh(std::chrono::steady_clock::time_point since);
 };

@@ -1,32 +1,97 @@
 #include "platform/ui/CModalKeyAhead.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #if defined(CP_HAVE_XCB) && QT_CONFIG(xcb)
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
-#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <vector>
+#include <chrono>
+#include <deque>
 
+#include "platform/core/WinTypes.h"
 #include "platform/ui/CKeyboard.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyTranslation.h"
+
+// The display's own reading of a key (its symbol and text under the modifiers held), after the toolkit's
+// headers: the library's names would shadow the toolkit's.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+namespace {
+constexpr int kXKeyPress = KeyPress;
+constexpr int kXKeyRelease = KeyRelease;
+}  // namespace
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Bool
+#undef Status
+#undef FocusIn
+#undef FocusOut
+#undef Always
+#undef Success
 
 namespace {
 
+struct HELD_KEY {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode, virtualKey, nativeModifiers;
+    QString text;
+    quint64 time;
+    QPointer<QWidget> window;  // the window it was typed into
+    QPointer<QWidget> owner;   // the window that one belongs to, for when it has gone
+};
+
+// The toolkit's key for a key symbol: a character's key is its capital; the rest by table.
+int QtKey(unsigned long sym)
+{
+    struct Pair {
+        unsigned long sym;
+        int key;
+    };
+    static const Pair kKeys[] = {
+        {XK_Escape, Qt::Key_Escape}, {XK_Tab, Qt::Key_Tab}, {XK_ISO_Left_Tab, Qt::Key_Backtab},
+        {XK_BackSpace, Qt::Key_Backspace}, {XK_Return, Qt::Key_Return}, {XK_KP_Enter, Qt::Key_Enter},
+        {XK_Insert, Qt::Key_Insert}, {XK_Delete, Qt::Key_Delete}, {XK_Pause, Qt::Key_Pause},
+        {XK_Print, Qt::Key_Print}, {XK_Sys_Req, Qt::Key_SysReq}, {XK_Home, Qt::Key_Home}, {XK_End, Qt::Key_End},
+        {XK_Left, Qt::Key_Left}, {XK_Up, Qt::Key_Up}, {XK_Right, Qt::Key_Right}, {XK_Down, Qt::Key_Down},
+        {XK_Prior, Qt::Key_PageUp}, {XK_Next, Qt::Key_PageDown}, {XK_Shift_L, Qt::Key_Shift},
+        {XK_Shift_R, Qt::Key_Shift}, {XK_Control_L, Qt::Key_Control}, {XK_Control_R, Qt::Key_Control},
+        {XK_Meta_L, Qt::Key_Meta}, {XK_Meta_R, Qt::Key_Meta}, {XK_Alt_L, Qt::Key_Alt}, {XK_Alt_R, Qt::Key_Alt},
+        {XK_ISO_Level3_Shift, Qt::Key_AltGr}, {XK_Mode_switch, Qt::Key_Mode_switch},
+        {XK_Caps_Lock, Qt::Key_CapsLock}, {XK_Num_Lock, Qt::Key_NumLock}, {XK_Scroll_Lock, Qt::Key_ScrollLock},
+        {XK_Super_L, Qt::Key_Super_L}, {XK_Super_R, Qt::Key_Super_R}, {XK_Menu, Qt::Key_Menu},
+        {XK_KP_Space, Qt::Key_Space}, {XK_KP_Tab, Qt::Key_Tab}, {XK_KP_Home, Qt::Key_Home},
+        {XK_KP_Left, Qt::Key_Left}, {XK_KP_Up, Qt::Key_Up}, {XK_KP_Right, Qt::Key_Right},
+        {XK_KP_Down, Qt::Key_Down}, {XK_KP_Prior, Qt::Key_PageUp}, {XK_KP_Next, Qt::Key_PageDown},
+        {XK_KP_End, Qt::Key_End}, {XK_KP_Begin, Qt::Key_Clear}, {XK_KP_Insert, Qt::Key_Insert},
+        {XK_KP_Delete, Qt::Key_Delete}, {XK_KP_Equal, Qt::Key_Equal}, {XK_KP_Multiply, Qt::Key_Asterisk},
+        {XK_KP_Add, Qt::Key_Plus}, {XK_KP_Separator, Qt::Key_Comma}, {XK_KP_Subtract, Qt::Key_Minus},
+        {XK_KP_Decimal, Qt::Key_Period}, {XK_KP_Divide, Qt::Key_Slash},
+    };
+    for (const Pair& p : kKeys)
+        if (p.sym == sym)
+            return p.key;
+    if (sym >= XK_KP_0 && sym <= XK_KP_9)
+        return Qt::Key_0 + static_cast<int>(sym - XK_KP_0);
+    if (sym >= XK_F1 && sym <= XK_F35)
+        return Qt::Key_F1 + static_cast<int>(sym - XK_F1);
+    if ((sym >= 0x20 && sym <= 0xff) || (sym & 0xff000000) == 0x01000000)
+        return QChar::toUpper(static_cast<char32_t>(sym & 0x00ffffff));
+    return Qt::Key_unknown;
+}
+
 class KeyAheadFilter : public QAbstractNativeEventFilter {
 public:
-    explicit KeyAheadFilter(xcb_connection_t* connection) : m_connection(connection)
-    {
-        m_timer.setSingleShot(true);
-        // The box never took the keyboard (the trader clicked elsewhere, or it closed): the keys go nowhere,
-        // as the toolkit would have had it. Never to the window they were typed into: with the box gone
-        // that window takes them, and an Enter meant for the box would act there.
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Release(false); });
-    }
+    explicit KeyAheadFilter(Display* display) : m_display(display) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -34,38 +99,53 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
-        if (kind == XCB_FOCUS_IN) {
-            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-            if (!m_held.empty() && m_box && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
-                focus->event == static_cast<xcb_window_t>(m_box->winId()))
-                Release(true);  // after this event: the toolkit has moved its keyboard to the box by then
+        if ((kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) || (event->response_type & 0x80))
             return false;
-        }
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
-            return false;
-        if (event->response_type & 0x80)
-            return false;  // one of ours, sent again
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (m_held.empty()) {
-            QWidget* box = KeyHolder();
-            if (!box || !box->testAttribute(Qt::WA_WState_Created) || !BlockedBy(key->event, box))
-                return false;
-            m_box = box;
-            m_timer.start(static_cast<int>(CKeyboard::KeyMoveSettles().count()));
+        QWidget* typedInto = QWidget::find(static_cast<WId>(key->event));
+        QWidget* window = typedInto ? typedInto->window() : nullptr;
+        if (m_pressAhead && !CKeyboard::KeyMoveFresh(m_pressSince))
+            m_pressAhead = false;  // the toolkit never handed it on within the road's clock: it dropped it
+        if (m_held.empty() && !m_pressAhead && window && !Blocked(window)) {
+            // The toolkit hands this one on itself; the keys after it wait until it has.
+            if (kind == XCB_KEY_PRESS) {
+                m_pressAhead = true;
+                m_pressCode = key->detail;
+                m_pressTime = key->time;
+                m_pressSince = std::chrono::steady_clock::now();
+            }
+            NoteWindow(window);
+            return false;
         }
-        m_held.push_back(*key);
+        m_held.push_back(Translate(*key, kind == XCB_KEY_PRESS, window));
+        Schedule();
         return true;
     }
 
-private:
-    // Whether X window `id` is one `box` is modal to: the toolkit drops its keys. A key for any other window
-    // of ours reaches the key routing, which hands it to the box; a menu or list open takes its own keys.
-    static bool BlockedBy(xcb_window_t id, const QWidget* box)
+    void Seen(const QKeyEvent& key)
     {
-        const QWidget* found = QWidget::find(static_cast<WId>(id));
-        if (!found || QApplication::activePopupWidget())
+        if (!m_pressAhead || key.nativeScanCode() != m_pressCode || key.timestamp() != m_pressTime)
+            return;
+        m_pressAhead = false;
+        Schedule();
+    }
+
+    void LoopStarted()
+    {
+        // A box came up: a key the toolkit still holds for a window it blocks is never handed on.
+        m_pressAhead = false;
+        Schedule();
+    }
+
+private:
+    // Whether the toolkit drops the keys of `window` now: a box holding the keyboard is modal to the whole
+    // program, or to a window `window` is or belongs to. A window the box opened keeps its keys, and so
+    // does every window while a menu or list is open.
+    static bool Blocked(const QWidget* window)
+    {
+        const QWidget* box = KeyHolder();
+        if (!box || QApplication::activePopupWidget())
             return false;
-        const QWidget* window = found->window();
         for (const QWidget* w = window; w; w = w->parentWidget())
             if (w == box)
                 return false;
@@ -77,49 +157,152 @@ private:
         return false;
     }
 
-    void Release(bool toBox)
+    HELD_KEY Translate(const xcb_key_press_event_t& e, bool press, QWidget* window) const
     {
-        m_timer.stop();
-        const std::vector<xcb_key_press_event_t> held = std::move(m_held);
-        m_held.clear();
-        if (!toBox || !m_box || !m_box->isVisible()) {
-            m_box.clear();
-            return;
-        }
-        for (xcb_key_press_event_t key : held) {
-            key.event = static_cast<xcb_window_t>(m_box->winId());
-            key.child = XCB_NONE;
-            const uint32_t mask =
-                (key.response_type & 0x7f) == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
-            xcb_send_event(m_connection, 0, key.event, mask, reinterpret_cast<const char*>(&key));
-        }
-        xcb_flush(m_connection);
-        m_box.clear();
+        XKeyEvent x{};
+        x.type = press ? kXKeyPress : kXKeyRelease;
+        x.display = m_display;
+        x.window = e.event;
+        x.root = e.root;
+        x.subwindow = e.child;
+        x.time = e.time;
+        x.x = e.event_x;
+        x.y = e.event_y;
+        x.x_root = e.root_x;
+        x.y_root = e.root_y;
+        x.state = e.state;
+        x.keycode = e.detail;
+        x.same_screen = e.same_screen;
+        char text[16] = {};
+        KeySym sym = 0;
+        const int length = m_display ? XLookupString(&x, text, sizeof text - 1, &sym, nullptr) : 0;
+        Qt::KeyboardModifiers modifiers;
+        if (e.state & XCB_MOD_MASK_SHIFT)
+            modifiers |= Qt::ShiftModifier;
+        if (e.state & XCB_MOD_MASK_CONTROL)
+            modifiers |= Qt::ControlModifier;
+        if (e.state & XCB_MOD_MASK_1)
+            modifiers |= Qt::AltModifier;
+        if (e.state & XCB_MOD_MASK_4)
+            modifiers |= Qt::MetaModifier;
+        if (sym >= XK_KP_Space && sym <= XK_KP_Equal)
+            modifiers |= Qt::KeypadModifier;
+        QWidget* owner = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        return HELD_KEY{press ? QEvent::KeyPress : QEvent::KeyRelease,
+                        QtKey(sym),
+                        modifiers,
+                        e.detail,
+                        static_cast<quint32>(sym),
+                        e.state,
+                        QString::fromLatin1(text, length > 0 ? length : 0),
+                        e.time,
+                        window,
+                        owner};
     }
 
-    xcb_connection_t* m_connection;
-    std::vector<xcb_key_press_event_t> m_held;
-    QPointer<QWidget> m_box;
-    QTimer m_timer;
+    // The window the last key went to, and the one it belongs to: a key sent to a window that has gone since
+    // (a box closed by the key before) goes where that window's keys go once it has gone.
+    void NoteWindow(QWidget* window)
+    {
+        m_lastWindow = window;
+        m_lastOwner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    }
+
+    static QWidget* FirstShown(QWidget* w)
+    {
+        for (; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // Where a held key goes now: its window while it is up; else the first window up of those it belonged
+    // to; else the active window; else the window the last key went to, or the one that belonged to.
+    QWidget* WindowFor(const HELD_KEY& held) const
+    {
+        for (QWidget* w : {held.window.data(), held.owner.data()})
+            if (QWidget* shown = FirstShown(w))
+                return shown;
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        for (QWidget* w : {m_lastWindow.data(), m_lastOwner.data()})
+            if (QWidget* shown = FirstShown(w))
+                return shown;
+        return nullptr;
+    }
+
+    // Hands the oldest key held to the road, then lets the program run before the next: what the key set
+    // off (a box closing and its opener going on, work it posted) comes first. A loop the key starts takes
+    // the next keys itself (LoopStarted).
+    void Step()
+    {
+        m_stepPosted = false;
+        if (m_held.empty() || m_pressAhead)
+            return;
+        const HELD_KEY held = m_held.front();
+        m_held.pop_front();
+        if (QWidget* window = WindowFor(held)) {
+            NoteWindow(window);
+            QKeyEvent key(held.type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers,
+                          held.text);
+            key.setTimestamp(held.time);
+            DeliverHeldKey(window, key);
+        } else if (held.type == QEvent::KeyPress) {
+            MessageBeep(static_cast<UINT>(-1));  // no window to type it into: refused where the trader hears it
+        }
+        Schedule();
+    }
+
+    void Schedule()
+    {
+        if (m_stepPosted || m_held.empty() || m_pressAhead || !qApp)
+            return;
+        m_stepPosted = true;
+        QMetaObject::invokeMethod(qApp, [this] { Step(); }, Qt::QueuedConnection);
+    }
+
+    Display* m_display;
+    std::deque<HELD_KEY> m_held;
+    bool m_stepPosted = false;
+    // The last press the toolkit was left to hand on, until it has.
+    bool m_pressAhead = false;
+    quint32 m_pressCode = 0;
+    quint64 m_pressTime = 0;
+    std::chrono::steady_clock::time_point m_pressSince;
+    QPointer<QWidget> m_lastWindow, m_lastOwner;
 };
+
+KeyAheadFilter* g_filter = nullptr;
 
 }  // namespace
 
 void CModalKeyAhead::Install()
 {
-    static KeyAheadFilter* filter = nullptr;
-    if (filter || !qGuiApp)
+    if (g_filter || !qGuiApp)
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c)
+    if (!x11 || !x11->connection())
         return;
-    filter = new KeyAheadFilter(c);  // lives as long as the program: the application holds a pointer to it
-    QCoreApplication::instance()->installNativeEventFilter(filter);
+    g_filter = new KeyAheadFilter(x11->display());  // lives as long as the program: the application holds it
+    QCoreApplication::instance()->installNativeEventFilter(g_filter);
+}
+
+void CModalKeyAhead::Seen(const QKeyEvent& key)
+{
+    if (g_filter)
+        g_filter->Seen(key);
+}
+
+void CModalKeyAhead::LoopStarted()
+{
+    if (g_filter)
+        g_filter->LoopStarted();
 }
 
 #else
 
 void CModalKeyAhead::Install() {}
+void CModalKeyAhead::Seen(const QKeyEvent&) {}
+void CModalKeyAhead::LoopStarted() {}
 
 #endif

@@ -1,15 +1,25 @@
 #pragma once
-// Keys typed between a box showing and the box taking the keyboard. Without a window manager the display
-// moves its focus to the box only once the toolkit has read that the box is mapped; a key typed before
-// that is sent to the window that had the keyboard. When that window is the one the box is modal to, the
-// toolkit drops the key before any filter of ours can hand it to the box, so the Enter meant for the box
-// was lost and the box stayed up. The watch reads such keys off the X connection first and holds them,
-// with every key after them, until the box has the keyboard, then sends them to it in their order; when
-// the box has not taken the keyboard within the key road's one clock (CKeyboard::KeyMoveSettles), or is
-// gone, they are dropped as before. Installed
-// once with the key routing; without X11 it does nothing.
+// Keys typed around a box, at any pace. The toolkit reads the display's keys in batches and hands them to
+// the program later; a key it hands on while a box blocks the window the key was typed into is dropped
+// before any filter of ours sees it (the Enter meant for the box was lost), and so is a key sent to a
+// window that has gone (the keys after the Enter that closed the box). So the keys are read off the
+// display connection first: a key typed while the key before it has not reached the program yet, or into
+// a window a box holding the keyboard blocks, or into a window that has gone, is taken here, with every
+// key after it, and each is handed to the key road once the one before it has acted (the box has taken
+// it, or closed and its opener has gone on): at the window it was typed into, as if the box had come and
+// gone at once (DeliverHeldKey). A key whose window has gone goes to the window that one belonged to, else
+// to the active one; with none, it is refused with a beep. No clock: each key waits only for the one
+// before it. Installed once with the key routing; without X11 it does nothing.
+
+class QKeyEvent;
 
 class CModalKeyAhead {
 public:
     static void Install();
+    // The key router tells of every key event the toolkit hands to the program (at its first receiver):
+    // the key typed before the ones held here has reached it.
+    static void Seen(const QKeyEvent& key);
+    // A modal loop starts (possibly inside the handler of a key handed on from here): the keys held go on
+    // reaching the road inside it.
+    static void LoopStarted();
 };

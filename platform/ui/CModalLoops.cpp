@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/CModalKeyAhead.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/UiThread.h"
 
@@ -30,6 +31,7 @@ CModalLoops::Scope::Scope(std::function<void()> end, const CWnd* dialog, QWidget
     OpenLoops().push_back({m_id, dialog, std::move(end)});
     if (window)
         m_keyHold = HoldKeysFor(window);
+    CModalKeyAhead::LoopStarted();
 }
 
 CModalLoops::Scope::~Scope()

@@ -345,6 +345,24 @@ void NoteClick(QObject* obj)
         top->activateWindow();
 }
 
+// A window of ours activated that the program did not give the keyboard to: a window manager moved it on a
+// click (it takes the press and moves the focus before the program sees the press), or the trader chose the
+// window from the manager. As after a click the program notes itself, the window that had the keyboard does
+// not take it back while the activation is handled (a window resetting itself as another one activates).
+QPointer<QWidget> g_lastActive;
+
+void NoteActivation(QObject* obj)
+{
+    if (!obj->isWidgetType() || !static_cast<QWidget*>(obj)->isWindow())
+        return;
+    QWidget* now = static_cast<QWidget*>(obj);
+    QWidget* left = g_lastActive.data();
+    g_lastActive = now;
+    if (!left || left == now || now == g_handover.window.data() || now->windowType() == Qt::Popup)
+        return;
+    g_click = CLICK_CLAIM{now, left, std::chrono::steady_clock::now()};
+}
+
 }  // namespace
 
 bool ClickTookKeysFrom(const QWidget* window)
@@ -393,6 +411,8 @@ protected:
     {
         // Every event passes here first; one posted from another thread came through Qt's queue.
         AcquirePostedEvent(ev);
+        if (ev->type() == QEvent::WindowActivate)
+            NoteActivation(obj);
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
         if (ev->type() == QEvent::MouseButtonPress) {
@@ -405,6 +425,9 @@ protected:
                         hold.given_up = true;
             }
         }
+        // The keys held ahead behind this one may follow it (its shortcut check comes first, at the window).
+        if (ev->type() == QEvent::ShortcutOverride || ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease)
+            CModalKeyAhead::Seen(*static_cast<QKeyEvent*>(ev));
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())
@@ -442,7 +465,8 @@ protected:
         }
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
-        if (QApplication::focusWidget() && widget != QApplication::focusWidget() && ev != m_handedOver)
+        if (QApplication::focusWidget() && widget != QApplication::focusWidget() && ev != m_handedOver &&
+            ev != m_injected)
             return false;
         if (ev == m_lastEvent && m_lastReceiver && widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
             return false;
@@ -481,6 +505,18 @@ protected:
         return false;
     }
 
+public:
+    // A key held ahead sent to `target` as the display's: the filter routes it there whether or not the
+    // toolkit's focus is there yet.
+    void Inject(QWidget* target, QKeyEvent& key)
+    {
+        const QEvent* const outer = m_injected;
+        m_injected = &key;
+        QCoreApplication::sendEvent(target, &key);
+        m_injected = outer;
+    }
+    static KeyRouter* s_router;
+
 private:
     // Follows the keys whose press a modal window's hold took (`held`: the hold moves this one). True
     // when the key goes to no window: the release of such a key (the Enter that closed the modal) and its
@@ -516,11 +552,13 @@ private:
     ModifierSides m_sides;
     std::vector<int> m_heldKeys;  // keys whose press a modal window's hold took, until their release
     const QEvent* m_handedOver = nullptr;  // a key on its way to the window the keyboard was handed to
+    const QEvent* m_injected = nullptr;    // a key held ahead, handed back
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
 };
 
 bool KeyRouter::s_synthesizing = false;
+KeyRouter* KeyRouter::s_router = nullptr;
 
 void InstallKeyRouter()
 {
@@ -528,8 +566,17 @@ void InstallKeyRouter()
     if (router || !QCoreApplication::instance())
         return;
     router = new KeyRouter(QCoreApplication::instance());
+    KeyRouter::s_router = router;
     QCoreApplication::instance()->installEventFilter(router);
     CModalKeyAhead::Install();
+}
+
+void DeliverHeldKey(QWidget* window, QKeyEvent& key)
+{
+    if (!KeyRouter::s_router || !window)
+        return;
+    QWidget* popup = QApplication::activePopupWidget();
+    KeyRouter::s_router->Inject(KeyTargetIn(popup ? popup : window), key);
 }
 
 void SetSynthesizingKeys(bool on) { KeyRouter::s_synthesizing = on; }

@@ -57,5 +57,9 @@ void EndKeyHold(int ticket);
 // The window holding the keyboard now, or null.
 QWidget* KeyHolder();
 
+// Hands a key held while a box came and went (CModalKeyAhead) to the road, at `window` (its control that
+// holds the keyboard there), as if the display sent it there now; an open menu or drop-down list takes it.
+void DeliverHeldKey(QWidget* window, class QKeyEvent& key);
+
 // While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
 void SetSynthesizingKeys(bool on);

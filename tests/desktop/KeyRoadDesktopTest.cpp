@@ -1,6 +1,7 @@
 // Each key lands in one place, by real X keys: a character typed into the stop box's price is that field's
-// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, and the
-// settings sheet opens with the keyboard on its page, not on OK.
+// (never the Level 2 window's size step), Enter and Escape on a Trader View order row close no page, the
+// settings sheet opens with the keyboard on its page, not on OK, and keys typed at a macro's pace around a
+// box go, in order, where they would have gone had the box come and gone at once.
 
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
@@ -12,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,5 +112,79 @@ TEST_F(KeyRoadDesktopTest, TheSettingsSheetOpensWithTheKeyboardOnItsPage)
     m_run.Keys("Escape");
     m_run.WaitSettled(500, 5000);
     EXPECT_FALSE(Shown().count(sheet.id)) << "Escape left the sheet up";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+// A share count the order cannot carry, Enter (the refusal box), Enter for the box, then "300" Enter and
+// Shift+9 (SDOT Limit Buy), each key a few milliseconds apart as a keypad macro types them: the box takes
+// its Enter, the keys typed after it reach the window in their order once the box is gone, and the buy
+// carries 300, never the size set before the round.
+TEST_F(KeyRoadDesktopTest, KeysTypedAroundARefusalBoxAtAMacrosPaceSendTheSizeTypedAfterIt)
+{
+    DesktopWindow level2;
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
+    const std::set<unsigned long> windows = Shown();
+    for (const int pause : {0, 2, 5, 30}) {
+        SCOPED_TRACE("keys " + std::to_string(pause) + " ms apart");
+        m_run.SetKeyPause(-1);
+        m_run.Type("500");
+        m_run.Keys("Return");
+        m_run.WaitSettled(300, 5000);
+        const size_t sent = Orders().size();
+        m_run.SetKeyPause(pause);
+        m_run.Keys("9 9 9 9 9 9 9 9 9 9 9 Return Return 3 0 0 Return shift+9");
+        m_run.SetKeyPause(-1);
+        CDesktopRun::WaitUntil([&] { return Orders().size() > sent; }, 3000);
+        m_run.WaitSettled(500, 5000);
+        const std::vector<CMsgOrder> orders = Orders();
+        ASSERT_EQ(orders.size(), sent + 1) << "the buy key sent no order, or more than one";
+        EXPECT_EQ(orders.back().quantity, 300) << "the buy key sent a size other than the one typed after the box";
+        EXPECT_EQ(Shown(), windows) << "the refusal box stayed up";
+        CloseNewWindows(windows);
+    }
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+// The click sheet's "Please enter order DURATION" box (Buy with no duration, clicked from the Level 2 window)
+// is modal to the sheet: while it is up, a click on the sheet's Cancel button cancels nothing and leaves the
+// box up; once it is answered, the same click cancels the symbol's working order.
+TEST_F(KeyRoadDesktopTest, TheClickSheetsCancelCancelsNothingWhileItsDurationBoxIsUp)
+{
+    m_run.AddProfileLines({"[Trading]Order Confirms=0", "[Market]Show Click Entry on MM start=1",
+                           "[Window settings\\Window 01]Window ID=129",
+                           "[Window settings\\Window 01]Window's symbol=IBM"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow level2, sheet;
+    ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
+    ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
+    ASSERT_TRUE(m_run.Geometry(sheet));
+    m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(WorkingLimitBuy(7501, "IBM", 1, "DEMO-1")));
+    ASSERT_TRUE(m_run.WaitLog("==> Order: BUY 100 IBM")) << "the working order did not reach the session";
+    // The Click Entry page below the sheet's frame and tab strip spreads its 332 dialog units over the
+    // sheet's width: Price at (232,8), Buy at (42,57), Cancel at (289,57).
+    const int pageX = 14, pageY = 36;
+    const auto across = [&](int dlu) { return pageX + DluX(dlu) * (sheet.width - 2 * pageX) / DluX(332); };
+    const auto cancels = [&] { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).size(); };
+    m_run.ClickIn(sheet, across(232), pageY + DluY(8));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("250");
+    // Buy clicked while the Level 2 window has the keyboard: the box belongs to the sheet all the same.
+    m_run.ClickIn(level2, 40, 12);
+    const std::set<unsigned long> before = Shown();
+    m_run.Click(sheet.x + across(42), sheet.y + pageY + DluY(57));
+    DesktopWindow box;
+    ASSERT_TRUE(WaitNewWindow(before, box)) << "Buy without a duration showed no box";
+    m_run.WaitPainted(box);
+    m_run.Click(sheet.x + across(289), sheet.y + pageY + DluY(57));
+    m_run.WaitSettled(500, 5000);
+    EXPECT_EQ(cancels(), 0u) << "the sheet's Cancel acted under its box";
+    EXPECT_TRUE(Shown().count(box.id)) << "the click on the sheet closed its box";
+    m_run.FocusWindow(box);
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(box.id); }, 10000)) << "Enter left the box up";
+    m_run.Click(sheet.x + across(289), sheet.y + pageY + DluY(57));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cancels() > 0; }, 10000))
+        << "the sheet's Cancel cancelled nothing once its box was answered";
+    EXPECT_TRUE(Orders().empty()) << "Buy without a duration sent an order";
     ASSERT_TRUE(m_run.CloseProgram());
 }
