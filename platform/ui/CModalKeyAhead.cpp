@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <set>
 
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CKeyboard.h"
@@ -46,6 +47,7 @@ struct HELD_KEY {
     quint32 scanCode, virtualKey, nativeModifiers;
     QString text;
     quint64 time;
+    bool autoRepeat;           // the display repeating a key held down: no order key acts on it
     QPointer<QWidget> window;  // the window it was typed into
     QPointer<QWidget> owner;   // the window that one belongs to, for when it has gone
 };
@@ -102,6 +104,7 @@ public:
         if ((kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) || (event->response_type & 0x80))
             return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        const bool repeat = NoteRepeat(*key, kind == XCB_KEY_PRESS);
         QWidget* typedInto = QWidget::find(static_cast<WId>(key->event));
         QWidget* window = typedInto ? typedInto->window() : nullptr;
         if (m_pressAhead && !CKeyboard::KeyMoveFresh(m_pressSince))
@@ -117,7 +120,7 @@ public:
             NoteWindow(window);
             return false;
         }
-        m_held.push_back(Translate(*key, kind == XCB_KEY_PRESS, window));
+        m_held.push_back(Translate(*key, kind == XCB_KEY_PRESS, repeat, window));
         Schedule();
         return true;
     }
@@ -157,7 +160,27 @@ private:
         return false;
     }
 
-    HELD_KEY Translate(const xcb_key_press_event_t& e, bool press, QWidget* window) const
+    // Whether a key is the display repeating a key held down, as the toolkit tells it: a press of a key that
+    // is down already, or a release and a press of one key at one time (and that release with it). A repeat
+    // handed on as a new press would act again: an order key held while the program lagged sent more orders.
+    bool NoteRepeat(const xcb_key_press_event_t& e, bool press)
+    {
+        if (!press) {
+            const bool wasDown = m_down.erase(e.detail) > 0;
+            m_lastReleaseCode = wasDown ? e.detail : 0;
+            m_lastReleaseTime = e.time;
+            return false;
+        }
+        const bool repeat = !m_down.insert(e.detail).second ||
+                            (e.detail == m_lastReleaseCode && e.time == m_lastReleaseTime);
+        if (repeat && !m_held.empty() && m_held.back().type == QEvent::KeyRelease &&
+            m_held.back().scanCode == e.detail && m_held.back().time == e.time)
+            m_held.back().autoRepeat = true;
+        m_lastReleaseCode = 0;
+        return repeat;
+    }
+
+    HELD_KEY Translate(const xcb_key_press_event_t& e, bool press, bool repeat, QWidget* window) const
     {
         XKeyEvent x{};
         x.type = press ? kXKeyPress : kXKeyRelease;
@@ -196,6 +219,7 @@ private:
                         e.state,
                         QString::fromLatin1(text, length > 0 ? length : 0),
                         e.time,
+                        repeat,
                         window,
                         owner};
     }
@@ -244,7 +268,7 @@ private:
         if (QWidget* window = WindowFor(held)) {
             NoteWindow(window);
             QKeyEvent key(held.type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers,
-                          held.text);
+                          held.text, held.autoRepeat);
             key.setTimestamp(held.time);
             DeliverHeldKey(window, key);
         } else if (held.type == QEvent::KeyPress) {
@@ -270,6 +294,9 @@ private:
     quint64 m_pressTime = 0;
     std::chrono::steady_clock::time_point m_pressSince;
     QPointer<QWidget> m_lastWindow, m_lastOwner;
+    std::set<uint8_t> m_down;  // the keys down, by code
+    uint8_t m_lastReleaseCode = 0;
+    quint64 m_lastReleaseTime = 0;
 };
 
 KeyAheadFilter* g_filter = nullptr;

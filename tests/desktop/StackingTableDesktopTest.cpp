@@ -220,9 +220,10 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
                             s.owner ? (" owned by " + Named(*Find(table, s.owner))).c_str() : "");
         }
         for (const PLACED_KIND& p : kPlaced) {
-            if (p.type != 282 && p.type != 129)  // the Level 2 window's flag is set from its menu below
+            if (p.type != 282 && p.type != 129) {  // the Level 2 window's flag is set from its menu below
                 EXPECT_TRUE(above.count(placed[p.type].id)) << "the " << p.name << " window stored Always on Top opened "
                                                               << "without the \"above\" state";
+            }
         }
         EXPECT_EQ(TableFaults(), "") << "at open";
     }
