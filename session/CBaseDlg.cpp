@@ -203,7 +203,13 @@ void CBaseDlg::EmptyBoxBeforeKey(const MSG* msg, CWnd& box, bool& armed) const
 {
     if (!armed || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return;
-    if (!YieldsNoCommand(KeyOf(msg, static_cast<UINT>(msg->wParam & 0xFF), CurrentModifierMask())))
+    const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
+    // A key that neither types nor edits (Escape, Enter, Tab, select all, copy) leaves the box showing
+    // the symbol the window holds.
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (key == VK_ESCAPE || key == VK_RETURN || key == VK_TAB || (ctrl && (key == 'A' || key == 'C' || key == VK_INSERT)))
+        return;
+    if (!YieldsNoCommand(KeyOf(msg, key, CurrentModifierMask())))
         return;
     box.SetWindowText("");
     armed = false;

@@ -154,7 +154,8 @@ public:
     KeyRoute RouteOf(const MSG* msg, UINT key, UINT mask) const;
     // A symbol box that still shows the symbol Enter loaded (armed) is emptied by the next key pressed
     // in the window that yields no command (YieldsNoCommand), before that key acts: a paste then fills an
-    // empty box, Backspace or an arrow leaves it empty, a letter starts the new symbol. The key itself
+    // empty box, Backspace or an arrow leaves it empty, a letter starts the new symbol; Escape, Enter, Tab,
+    // Ctrl+A and Ctrl+C leave it showing the symbol. The key itself
     // still goes where RouteOf sends it. Call from the window's PreTranslateMessage.
     void EmptyBoxBeforeKey(const MSG* msg, CWnd& box, bool& armed) const;
     // True for a key aimed at a modal dialog opened over this window (not a page or a sheet of its

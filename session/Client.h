@@ -599,6 +599,8 @@ private:
     void ReportOrderError(const std::string& text);
     bool FillAccount(CMsgOrder& order);
     bool CheckOrderSize(const CMsgOrder& order);
+    // False, said in the ticker and a box, for a price or stop above the largest a record holds as typed.
+    bool CheckOrderPrice(const CMsgOrder& order);
     void LogLevel1(const char* routine, const CMsgOrder& order);
     int32_t FindOrderByAge(const std::string& symbol, bool newest);
     bool MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit);

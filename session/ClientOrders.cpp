@@ -6,10 +6,12 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/CLogHold.h"
 #include "foundation/PriceText.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/BestPrice.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderBuilderSettings.h"
@@ -114,6 +116,26 @@ bool Client::CheckOrderSize(const CMsgOrder& order)
     return false;
 }
 
+bool Client::CheckOrderPrice(const CMsgOrder& order)
+{
+    // Above the largest price a record's float holds as typed (a price moved by an adjustment, a step or
+    // an increment) the order would go out at another price.
+    const double price = std::max(static_cast<double>(order.price), static_cast<double>(order.stopPrice));
+    if (price <= kLargestFloatPrice)
+        return true;
+    std::string number;
+    FormatNumber(price, number, true, true, false, 2, true);
+    char line[200];
+    std::snprintf(line, sizeof(line), "Order Rejected: Price = %s ( > 16,777,216 ) !!!", number.c_str());
+    AddTickerLine(line, 0xFFFFFF);
+    const std::string text = line;
+    if (UiThread::IsCurrent())
+        MessageBox(mainWindow, text, std::string(), MB_OK);
+    else
+        PostToUi([this, text] { MessageBox(mainWindow, text, std::string(), MB_OK); });
+    return false;
+}
+
 void Client::AddTickerLine(const std::string& text, COLORREF color)
 {
     // The log keeps every line, also while no ticker is open.
@@ -147,7 +169,7 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
     }
     // The whole order is checked before any part of it (the split's first order) leaves.
     // A refused size forgets the previous order's tag too, so a caller never takes it for this one's.
-    if (!CheckOrderSize(*order)) {
+    if (!CheckOrderSize(*order) || !CheckOrderPrice(*order)) {
         if (rememberTag) {
             std::lock_guard<std::mutex> lock(orderStateLock);
             lastOrderTag.clear();
@@ -446,6 +468,8 @@ bool Client::SendMsgWithAccount(MessagePtr message)
         (message->type == M_ORDER || message->type == M_CANCEL_REPLACE)) {
         auto* order = static_cast<CMsgOrder*>(message.get());
         SetFieldTrimmed(order->account, std::string_view(account).substr(0, 15));
+        if (!CheckOrderPrice(*order))
+            return false;
     }
     return SendMsg(std::move(message), 0) != 0;
 }

@@ -93,6 +93,8 @@ public:
         keys.push_back({key, modifiers});
         return 0;
     }
+    // Escape leaves the window open, as a tool window's Cancel does nothing.
+    void OnCancel() override {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_STATUS_TEXT) {

@@ -9,6 +9,7 @@
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/KeyTranslation.h"
@@ -158,25 +159,25 @@ TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHo
         {"b", Stroke('B')},           {"Shift+B", Stroke('B', true)},       {"5", Stroke('5')},
         {"$", Stroke('4', true)},     {"Space", Stroke(VK_SPACE)},          {"Tab", Stroke(VK_TAB)},
         {"Shift+Tab", Stroke(VK_TAB, true)}, {"Enter", Stroke(VK_RETURN)},  {"Ctrl+B", Stroke('B', false, true)},
-        {"F5", Stroke(VK_F5)},
+        {"F5", Stroke(VK_F5)},        {"Escape", Stroke(VK_ESCAPE)},        {"Ctrl+A", Stroke('A', false, true)},
     };
     struct Focus {
         const char* name;
         UINT id;  // 0: the window itself
         Goes goes[std::size(keys)];
     } focuses[] = {
-        //                               b  B+ 5  $  Sp Tab S+T Ent Ctl F5
-        {"edit", kEdit,                 {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"disabled edit clicked", kDisabled, {C, C, C, C, C, N, N, K, K, K}},
-        {"button", kButton,             {C, C, C, C, C, N, N,  C,  K,  K}},
-        {"check box", kCheck,           {C, C, C, C, C, N, N,  C,  K,  K}},
-        {"radio button", kRadio,        {C, C, C, C, C, N, N,  C,  K,  K}},
-        {"combo box", kList,            {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"editable combo box", kCombo,  {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"list", kListBox,              {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"grid", kGrid,                 {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"read-only edit", kReadOnly,   {C, C, C, C, C, N, N,  K,  K,  K}},
-        {"the window itself", 0,        {C, C, C, C, C, N, N,  K,  K,  K}},
+        //                               b  B+ 5  $  Sp Tab S+T Ent Ctl F5 Esc C+A
+        {"edit", kEdit,                 {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"disabled edit clicked", kDisabled, {C, C, C, C, C, N, N, K, K, K, K, K}},
+        {"button", kButton,             {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
+        {"check box", kCheck,           {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
+        {"radio button", kRadio,        {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
+        {"combo box", kList,            {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"editable combo box", kCombo,  {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"list", kListBox,              {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"grid", kGrid,                 {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"read-only edit", kReadOnly,   {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"the window itself", 0,        {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
     };
     QApplication::setActiveWindow(m_alerts->GetWidget());
     for (const Focus& f : focuses) {
@@ -203,10 +204,23 @@ TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHo
                 control->SetFocus();
             }
             const bool focused = CWnd::GetFocus() == control;  // offscreen, only an active window focuses
+            auto* edit = dynamic_cast<CEdit*>(control);
+            if (edit && keys[i].stroke.virtualKey == 'A') {
+                edit->SetWindowText("100");
+                edit->SetSel(3, 3);
+            }
             m_alerts->keys.clear();
             control->DeliverKeyStroke(keys[i].stroke);
             ResetKeyState();
+            ASSERT_TRUE(m_alerts->IsWindow() && m_alerts->IsWindowVisible()) << "the key closed the window";
             const Goes expected = f.goes[i];
+            // Ctrl+A, bound to nothing, selects the whole text of the edit it was typed into.
+            if (edit && focused && keys[i].stroke.virtualKey == 'A') {
+                int start = -1, end = -1;
+                edit->GetSel(start, end);
+                EXPECT_EQ(start, 0);
+                EXPECT_EQ(end, 3);
+            }
             EXPECT_EQ(!m_alerts->keys.empty(), expected == K) << "the key map was " << (expected == K ? "not " : "")
                                                              << "offered the key";
             if (focused && f.id) {

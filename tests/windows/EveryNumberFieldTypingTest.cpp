@@ -1041,9 +1041,38 @@ CEdit* FindEdit(CWnd& surface, UINT templateId, int id)
     return nullptr;
 }
 
+// Numbers a field holds, as a trader types them: a cent and the field's smallest step, a price with its
+// thousands comma, one below the field's largest and its largest.
+std::vector<std::string> ValidTexts(const NUMBER_FIELD& field)
+{
+    const auto whole = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return std::string(text);
+    };
+    std::vector<std::string> texts;
+    if (field.decimals > 0) {
+        texts.push_back("0.01");
+        if (field.decimals > 2)
+            texts.push_back("0." + std::string(static_cast<size_t>(field.decimals - 1), '0') + "1");
+        texts.push_back("1,234.50");
+    } else {
+        texts.push_back("1");
+    }
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [&](const std::string& t) { return ReadNumberField(t, false, field).value < field.minimum; }),
+                texts.end());
+    if (field.maximum >= 2) {
+        texts.push_back(whole(field.maximum - 1));
+        texts.push_back(whole(field.maximum));
+    }
+    return texts;
+}
+
 // Every number field of the surface, and each edit of a time a driver types (a time is no number field),
-// driven with its plain number, a cent price above $1,024 when it takes prices, and the wild texts each
-// followed by each of nothing, Tab away and back and a click away and back.
+// driven with its plain number, a cent price above $1,024 when it takes prices, the numbers it holds
+// (ValidTexts) each followed by Tab away and back, and the wild texts each followed by each of nothing, Tab
+// away and back and a click away and back.
 void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, std::vector<std::string>& faults,
                   std::set<std::pair<UINT, int>>& driven)
 {
@@ -1068,6 +1097,9 @@ void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, 
         std::vector<std::pair<std::string, AFTER>> cases = {{driver->plain, AFTER::Nothing}};
         if (driver->price)
             cases.push_back({"1234.56", AFTER::Nothing});
+        if (CEdit* edit = FindEdit(*s.wnd, templateId, id); edit && edit->NumberField())
+            for (const std::string& text : ValidTexts(*edit->NumberField()))
+                cases.push_back({text, AFTER::TabAwayAndBack});
         for (const std::string& text : TypedTexts())
             for (AFTER after : kAfters)
                 cases.push_back({text, after});
@@ -1078,8 +1110,10 @@ void DriveSurface(EveryNumberFieldDrivenTest& t, const everywindow::SURFACE& s, 
                 faults.push_back(where + " | typed \"" + text + "\": the field is gone");
                 break;
             }
-            // The plain number and, in a field of prices, 1234.56 must go out.
-            const bool mustGoOut = text == driver->plain || text == "1234.56";
+            // The plain number and, in a field of prices, 1234.56 and "1,234.50" must go out; the other
+            // numbers the field holds go out as typed or are refused on screen by the command's own rules
+            // (a bid above the offer, a stop on the wrong side of the close).
+            const bool mustGoOut = text == driver->plain || text == "1234.56" || (driver->price && text == "1,234.50");
             const std::string fault = t.DriveOnce(*driver, *s.window, *edit, text, after, mustGoOut);
             if (!fault.empty())
                 faults.push_back(where + " \"" + (edit->NumberField() ? edit->NumberField()->name : std::string()) +

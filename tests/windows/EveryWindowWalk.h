@@ -241,12 +241,12 @@ inline const std::vector<BOX_OPENER>& BoxOpeners()
     return boxes;
 }
 
-// Opens each box of BoxOpeners() on a window of its kind open on IBM, calls `visit(surface)` with the box
+// Opens each box of `boxes` on a window of its kind open on IBM, calls `visit(surface)` with the box
 // shown, then closes the window.
 template <class Visit>
-void ForEachBox(Client& client, Visit&& visit)
+void ForEachBox(Client& client, Visit&& visit, const std::vector<BOX_OPENER>& boxes = BoxOpeners())
 {
-    for (const BOX_OPENER& box : BoxOpeners()) {
+    for (const BOX_OPENER& box : boxes) {
         SCOPED_TRACE(box.name);
         WINDOW_SETTINGS record;
         record.windowId = box.kind;

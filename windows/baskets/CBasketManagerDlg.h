@@ -27,6 +27,7 @@ public:
     bool AcceptsMessage(int32_t) override { return false; }
 
     BOOL OnInitDialog() override;
+    void OnOK() override {}      // Enter leaves the window open (the dialog's default OK would hide it)
     void OnCancel() override {}  // Esc leaves the window open
     void OnDestroy() override;
     CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;

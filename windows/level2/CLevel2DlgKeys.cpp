@@ -829,11 +829,14 @@ BOOL CLevel2Dlg::TypeSymbolKey(UINT key, UINT modifiers)
     return TRUE;
 }
 
-BOOL CLevel2Dlg::ResidualKey(UINT key, UINT keyData, UINT)
+BOOL CLevel2Dlg::ResidualKey(UINT key, UINT keyData, UINT modifiers)
 {
     const bool keypadDigit = key >= 0x60 && key <= 0x69;
     if (((key >= 0x41 && key <= 0x5A) || (key >= 0x61 && key <= 0x7A)) && !keypadDigit) {
-        if (m_bSymbolShown && m_nLastCommand == 0) {
+        // A letter with Ctrl or Alt types none (Ctrl+A selects, Ctrl+C copies): the box keeps showing the
+        // symbol the window trades.
+        const bool typesLetter = (modifiers & ~static_cast<UINT>(KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT)) == 0;
+        if (typesLetter && m_bSymbolShown && m_nLastCommand == 0) {
             m_SymbolEdit.SetWindowText("");
             m_bSymbolShown = FALSE;
         }

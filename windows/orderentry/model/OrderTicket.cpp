@@ -191,6 +191,16 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
         return batch;
     }
     const float difference = static_cast<float>(differenceValue);
+    // The whole ladder is checked before its first order goes: a step that takes a price above the largest
+    // a record holds as typed would send the ladder's start alone.
+    if (count > 0 && difference != 0 && static_cast<double>(order.price) + count * differenceValue > kLargestFloatPrice) {
+        std::string number;
+        FormatNumber(static_cast<double>(order.price) + count * differenceValue, number, true, true, false, 2, true);
+        batch.failure = Fail(("Order Rejected: Price = " + number + " ( > 16,777,216 ) !!!").c_str(), kScaleDifference);
+        batch.orders.clear();
+        batch.logLines.clear();
+        return batch;
+    }
     if (count > 0 && difference != 0) {
         for (long i = 1; i <= count; ++i) {
             order.price += difference;
