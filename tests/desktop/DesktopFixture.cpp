@@ -207,11 +207,12 @@ bool DesktopFixture::ClickMenuBarTitle(size_t n, DesktopWindow& menu)
 
 // Each Down is waited for until the menu has painted its move, so a key a starved program took late is
 // not counted twice nor lost; the row is where the menu differs from how it showed with none lit.
-bool DesktopFixture::ClickMenuItem(const DesktopWindow& menu, int downs, int* litTop)
+std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindow& menu, int most, bool toTheFirst)
 {
+    std::vector<MenuRow> rows;
     DesktopWindow m = menu;
     if (!m_run.Geometry(m) || !m_run.WaitPainted(m))
-        return false;
+        return rows;
     // The pointer off the menu: a row under it is lit by the pointer, not by the keys.
     m_run.MovePointer(1599, 999);
     auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
@@ -236,27 +237,35 @@ bool DesktopFixture::ClickMenuItem(const DesktopWindow& menu, int downs, int* li
         return same;
     }, 3000);
     std::vector<unsigned> now = unlit;
-    for (int i = 0; i < downs; ++i) {
+    while (static_cast<int>(rows.size()) < most) {
         const std::vector<unsigned> before = now;
         m_run.Keys("Down");
         if (!CDesktopRun::WaitUntil([&] { return snapshot() != before; }, 4000))
-            return false;
+            break;   // a menu of one row: the key lights it again
         now = settled();
-    }
-    int top = m.height, bottom = -1, left = m.width, right = -1;
-    for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x);
-            if (at < now.size() && at < unlit.size() && now[at] != unlit[at]) {
-                top = std::min(top, y), bottom = std::max(bottom, y);
-                left = std::min(left, x), right = std::max(right, x);
+        int top = m.height, bottom = -1, left = m.width, right = -1;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x);
+                if (at < now.size() && at < unlit.size() && now[at] != unlit[at]) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
             }
-        }
-    if (bottom < 0)
+        if (bottom < 0 || (toTheFirst && !rows.empty() && top == rows.front().top))
+            break;   // nothing lit, or the keys came round to the first row
+        rows.push_back(MenuRow{(left + right) / 2, (top + bottom) / 2, top});
+    }
+    return rows;
+}
+
+bool DesktopFixture::ClickMenuItem(const DesktopWindow& menu, int downs)
+{
+    const std::vector<MenuRow> rows = MenuRows(menu, downs, false);
+    DesktopWindow m = menu;
+    if (downs < 1 || static_cast<int>(rows.size()) < downs || !m_run.Geometry(m))
         return false;
-    if (litTop)
-        *litTop = top;
-    m_run.Click(m.x + (left + right) / 2, m.y + (top + bottom) / 2);
+    m_run.Click(m.x + rows.back().x, m.y + rows.back().y);
     return true;
 }
 
@@ -277,10 +286,11 @@ bool DesktopFixture::OpenFromWindowsMenuByClicks(int position)
 
 void DesktopFixture::CloseNewWindows(const std::set<unsigned long>& known)
 {
+    std::set<unsigned long> kept = known;
     auto extra = [&] {
         std::vector<DesktopWindow> out;
         for (const DesktopWindow& w : m_run.Windows("", true))
-            if (!known.count(w.id))
+            if (!kept.count(w.id))
                 out.push_back(w);
         return out;
     };
@@ -288,6 +298,15 @@ void DesktopFixture::CloseNewWindows(const std::set<unsigned long>& known)
         for (const DesktopWindow& w : extra())
             m_run.CloseWindow(w);
         if (CDesktopRun::WaitUntil([&] { return extra().empty(); }, 3000))
+            return;
+        // A pop-up of a window kept that refuses the request without taking the keyboard (a sheet that
+        // lives as long as its owner keeps it) goes with its owner: neither more requests nor an Escape,
+        // which the window with the keyboard would have, take it. A box holds the keyboard: it gets them.
+        const unsigned long focus = m_run.Focus();
+        for (const DesktopWindow& w : extra())
+            if (w.id != focus && known.count(m_run.TransientFor(w)))
+                kept.insert(w.id);
+        if (extra().empty())
             return;
         m_run.Keys("Escape");
         CDesktopRun::WaitUntil([&] { return extra().empty(); }, 2000);

@@ -63,11 +63,18 @@ protected:
     std::vector<std::pair<int, int>> MenuBarTitles();
     // Clicks once on the n-th title of the menu bar; the pop-up that showed, if one did.
     bool ClickMenuBarTitle(size_t n, DesktopWindow& menu);
-    // Chooses an item of a menu that shows by a click on it: the keys walk `downs` items down from none
-    // highlighted (as a menu opened by the mouse starts), the row that lit up is clicked. False when no row
-    // lit up (no such item). The keys find the row only: the choice is the click. `litTop`, when given,
-    // gets the top of the row (in the menu), by which a caller sees the keys come round to the first.
-    bool ClickMenuItem(const DesktopWindow& menu, int downs, int* litTop = nullptr);
+    // A row of a menu the keys lit: its centre and top, in the menu.
+    struct MenuRow {
+        int x = 0, y = 0, top = 0;
+    };
+    // The rows of a showing menu, in the order the Down key lights them from none highlighted (as a menu
+    // opened by the mouse starts), up to `most` or, with `toTheFirst`, until the keys come round to the
+    // first. The menu stays up, its last row found lit.
+    std::vector<MenuRow> MenuRows(const DesktopWindow& menu, int most, bool toTheFirst = true);
+    // Chooses an item of a menu that shows by a click on it: the keys walk `downs` items down, the row
+    // that lit up is clicked. False when no row lit up (no such item). The keys find the row only: the
+    // choice is the click.
+    bool ClickMenuItem(const DesktopWindow& menu, int downs);
     // Opens the item at `position` of the main window's Windows menu (the Down keys from its first item)
     // by a click on the Windows title and a click on the item; false when the menu did not show or the
     // item was not found.

@@ -809,10 +809,25 @@ void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
             const unsigned long focus = Focus();
             if (focus == w.id || (focus != 0 && !before.count(focus)))
                 return true;
+            // A pop-up of the window (or of its pop-up) that lies over it where the click went, as the
+            // Trader View's sheet, took the click.
+            DesktopWindow f;
+            f.id = focus;
+            if (focus != 0 && Geometry(f) && f.x <= w.x + x && w.x + x < f.x + f.width && f.y <= w.y + y &&
+                w.y + y < f.y + f.height) {
+                DesktopWindow up = f;
+                for (int hops = 0; hops < 4 && up.id != 0; ++hops)
+                    if ((up.id = TransientFor(up)) == w.id)
+                        return true;
+            }
             DesktopWindow now = w;
             return !Geometry(now);
-        }, 10000))
-        GaveUp(step);
+        }, 10000)) {
+        const unsigned long focus = Focus();
+        DesktopWindow f;
+        f.id = focus;
+        GaveUp(step + " (\"" + WindowName(w) + "\"; the focus is in \"" + (focus ? WindowName(f) : "") + "\")");
+    }
 }
 
 bool CDesktopRun::WaitPainted(const DesktopWindow& w, int ms)

@@ -34,20 +34,28 @@ inline bool OpenSettingsSheet(CDesktopRun& run, DesktopWindow& main, DesktopWind
 inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet, int tabRowY, int& x)
 {
     auto chooser = [&] { return !run.Windows("Open").empty(); };
-    auto tryAt = [&](int at) {
+    auto look = [&] { return run.Pixels(sheet.x, sheet.y, sheet.width, sheet.height); };
+    // With `eachTab`, a click that changes nothing on the sheet (the tab already shown) has no Alt+O of
+    // its own: that page has had one.
+    auto tryAt = [&](int at, bool eachTab) {
         // Windows a layout just opened took the focus: the sheet gets it back first.
         run.FocusWindow(sheet);
+        const std::vector<unsigned> before = look();
         run.Click(sheet.x + at, sheet.y + tabRowY);
+        if (eachTab && !CDesktopRun::WaitUntil([&] { return look() != before; }, 400))
+            return false;
         run.Keys("alt+o");
         return CDesktopRun::WaitUntil(chooser, at == x ? 8000 : 1500);
     };
-    if (x > 0 && tryAt(x))
+    if (x > 0 && tryAt(x, false))
         return true;
-    for (int at = 20; at < sheet.width - 20; at += 16)
-        if (tryAt(at)) {
-            x = at;
-            return true;
-        }
+    // Each tab once; then, as a slow program can show a page later than the look above waits, every place.
+    for (bool eachTab : {true, false})
+        for (int at = 20; at < sheet.width - 20; at += 16)
+            if (tryAt(at, eachTab && at > 20)) {
+                x = at;
+                return true;
+            }
     return false;
 }
 

@@ -312,6 +312,28 @@ protected:
         }
     }
 
+    // The rows of one menu as the keys lit them, found once for the menu's size: each choice after the
+    // first is a click on its row, not the keys down to it again.
+    struct MENU_ROWS {
+        int width = 0, height = 0;
+        std::vector<MenuRow> rows;
+    };
+    // Clicks row `k` (1: the first the Down key lights) of a showing menu; false past its last row.
+    bool ClickRow(const DesktopWindow& menu, int k, MENU_ROWS& cache)
+    {
+        DesktopWindow m = menu;
+        if (!m_run.Geometry(m) || !m_run.WaitPainted(m))
+            return false;
+        if (cache.rows.empty() || cache.width != m.width || cache.height != m.height) {
+            cache.rows = MenuRows(m, 40);
+            cache.width = m.width, cache.height = m.height;
+        }
+        if (k < 1 || k > static_cast<int>(cache.rows.size()))
+            return false;
+        m_run.Click(m.x + cache.rows[static_cast<size_t>(k - 1)].x, m.y + cache.rows[static_cast<size_t>(k - 1)].y);
+        return true;
+    }
+
     // Each command of the window's context menu (a right click at its centre) chosen by a click, the
     // window opened again when a command closed it. Commands that showed or did nothing are noted.
     void ClickEveryContextCommand(const PROGRAM_MENU_ITEM& item, DesktopWindow& w, std::vector<std::string>& idle,
@@ -324,7 +346,7 @@ protected:
     void ClickEveryContextCommand(int type, const std::function<bool(DesktopWindow&)>& reopen, DesktopWindow& w,
                                   std::vector<std::string>& idle, int& chosen)
     {
-        int firstTop = -1;
+        MENU_ROWS rows;
         for (int k = 1; k <= 40; ++k) {
             if (!m_run.Geometry(w) && !reopen(w))
                 return;
@@ -335,21 +357,18 @@ protected:
             DesktopWindow menu;
             if (!OpenContextMenu(w, known, menu))
                 return;   // no context menu here
-            int litTop = -1;
             const std::string before = Trace();
-            if (!ClickMenuItem(menu, k, &litTop) || (k > 1 && litTop == firstTop)) {
+            if (!ClickRow(menu, k, rows)) {
                 CloseNewWindows(known);
-                return;   // past the last command: the keys came round to the first
+                return;   // past the last command
             }
-            if (k == 1)
-                firstTop = litTop;
             ++chosen;
             // A command that holds a submenu leaves its menu up with the submenu beside it: each of its
             // items is chosen in turn.
             DesktopWindow sub;
             if (WaitSubmenu(known, menu, sub)) {
                 CloseNewWindows(known);
-                ClickEverySubmenuItem(type, reopen, w, k, chosen);
+                ClickEverySubmenuItem(type, reopen, w, k, rows, chosen);
                 continue;
             }
             CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
@@ -458,9 +477,9 @@ protected:
     // opens: a choice that is kept only with the window (a link group, a setting) moves the submenu's
     // check mark, which the submenu after this item and after the one before it tell apart.
     void ClickEverySubmenuItem(int type, const std::function<bool(DesktopWindow&)>& reopen, DesktopWindow& w, int k,
-                               int& chosen)
+                               MENU_ROWS& rows, int& chosen)
     {
-        std::set<int> tops;   // the rows lit so far: one lit again means the keys came round
+        MENU_ROWS subRows;
         std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
         std::vector<bool> silent(1);                   // item j showed nothing in the trace or the window
         for (int j = 1; j <= 31; ++j) {
@@ -473,7 +492,7 @@ protected:
             const std::string before = Trace();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             DesktopWindow menu, sub;
-            if (!OpenContextMenu(w, known, menu) || !ClickMenuItem(menu, k) || !WaitSubmenu(known, menu, sub) ||
+            if (!OpenContextMenu(w, known, menu) || !ClickRow(menu, k, rows) || !WaitSubmenu(known, menu, sub) ||
                 !m_run.Geometry(sub)) {
                 CloseNewWindows(known);
                 break;
@@ -488,8 +507,7 @@ protected:
                 CloseNewWindows(known);
                 return;
             }
-            int litTop = -1;
-            if (j == 31 || !ClickMenuItem(sub, j, &litTop) || !tops.insert(litTop).second) {
+            if (j == 31 || !ClickRow(sub, j, subRows)) {
                 CloseNewWindows(known);
                 break;   // past the last item
             }
