@@ -601,6 +601,8 @@ private:
     bool CheckOrderSize(const CMsgOrder& order);
     // False, said in the ticker and a box, for a price or stop above the largest a record holds as typed.
     bool CheckOrderPrice(const CMsgOrder& order);
+    // Puts a refusal on the ticker and before the trader in a box; false, for the caller's answer.
+    bool RefuseOrder(const std::string& line);
     void LogLevel1(const char* routine, const CMsgOrder& order);
     int32_t FindOrderByAge(const std::string& symbol, bool newest);
     bool MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit);

@@ -106,14 +106,7 @@ bool Client::CheckOrderSize(const CMsgOrder& order)
     FormatNumber(static_cast<double>(order.quantity), number, false, false, false, 0, true);
     char line[200];
     std::snprintf(line, sizeof(line), "Order Rejected: Size = %s ( > 100 million ) !!!", number.c_str());
-    AddTickerLine(line, 0xFFFFFF);
-    // The ticker may be closed: the trader sees the refusal in a box as well (the line is logged above).
-    const std::string text = line;
-    if (UiThread::IsCurrent())
-        MessageBox(mainWindow, text, std::string(), MB_OK);
-    else
-        PostToUi([this, text] { MessageBox(mainWindow, text, std::string(), MB_OK); });
-    return false;
+    return RefuseOrder(line);
 }
 
 bool Client::CheckOrderPrice(const CMsgOrder& order)
@@ -127,12 +120,17 @@ bool Client::CheckOrderPrice(const CMsgOrder& order)
     FormatNumber(price, number, true, true, false, 2, true);
     char line[200];
     std::snprintf(line, sizeof(line), "Order Rejected: Price = %s ( > 16,777,216 ) !!!", number.c_str());
+    return RefuseOrder(line);
+}
+
+bool Client::RefuseOrder(const std::string& line)
+{
     AddTickerLine(line, 0xFFFFFF);
-    const std::string text = line;
+    // The ticker may be closed: the trader sees the refusal in a box as well (the line is logged above).
     if (UiThread::IsCurrent())
-        MessageBox(mainWindow, text, std::string(), MB_OK);
+        MessageBox(mainWindow, line, std::string(), MB_OK);
     else
-        PostToUi([this, text] { MessageBox(mainWindow, text, std::string(), MB_OK); });
+        PostToUi([this, line] { MessageBox(mainWindow, line, std::string(), MB_OK); });
     return false;
 }
 

@@ -276,7 +276,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
         --activationsDispatched;
         if (active && alive.Alive())
-            Raised(widget);
+            Raised(widget, FirstActivationSinceMap(widget));
         return !alive.Alive();
     }
     case QEvent::ZOrderChange:

@@ -204,12 +204,28 @@ void AfterMap(QWidget* window)
 
 }  // namespace
 
+namespace {
+constexpr char kNotActivatedSinceMap[] = "cpNotActivatedSinceMap";
+}
+
 void CWndPrivate::Mapped(QWidget* window)
 {
     // At once, not a turn later: a manager reads the hint as it takes the window, and one that learnt it
     // later kept the pop-up where it had put it (under its owner, raised meanwhile by a click elsewhere).
-    if (window && window->isWindow() && StacksAsPopup(window))
+    if (window && window->isWindow() && StacksAsPopup(window)) {
         TellOwner(window);
+        window->setProperty(kNotActivatedSinceMap, true);
+    }
+}
+
+bool CWndPrivate::FirstActivationSinceMap(QWidget* window)
+{
+    // The raise a turn after the map can reach the manager before it has taken the window, which it then
+    // puts over the pop-ups raised before it.
+    if (!window || !window->property(kNotActivatedSinceMap).toBool())
+        return false;
+    window->setProperty(kNotActivatedSinceMap, QVariant());
+    return true;
 }
 
 bool CWndPrivate::WindowManagerRuns()

@@ -207,14 +207,37 @@ bool DesktopFixture::ClickMenuBarTitle(size_t n, DesktopWindow& menu)
 
 // Each Down is waited for until the menu has painted its move, so a key a starved program took late is
 // not counted twice nor lost; the row is where the menu differs from how it showed with none lit.
-std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindow& menu, int most, bool toTheFirst)
+std::vector<unsigned> DesktopFixture::UnlitMenu(const DesktopWindow& menu)
 {
-    std::vector<MenuRow> rows;
     DesktopWindow m = menu;
     if (!m_run.Geometry(m) || !m_run.WaitPainted(m))
-        return rows;
+        return {};
     // The pointer off the menu: a row under it is lit by the pointer, not by the keys.
     m_run.MovePointer(1599, 999);
+    auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
+    // The same look a tenth of a second apart (two looks taken at once can both catch a menu still
+    // painting, and its late rows then read as the lit one).
+    std::vector<unsigned> unlit = snapshot();
+    CDesktopRun::WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<unsigned> now = snapshot();
+        const bool same = now == unlit;
+        unlit = std::move(now);
+        return same;
+    }, 3000);
+    return unlit;
+}
+
+std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindow& menu, int most, bool toTheFirst,
+                                                              std::vector<unsigned>* look)
+{
+    std::vector<MenuRow> rows;
+    const std::vector<unsigned> unlit = UnlitMenu(menu);
+    DesktopWindow m = menu;
+    if (unlit.empty() || !m_run.Geometry(m))
+        return rows;
+    if (look)
+        *look = unlit;
     auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
     auto settled = [&] {
         std::vector<unsigned> last = snapshot();
@@ -226,16 +249,6 @@ std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindo
         }, 2000);
         return last;
     };
-    // The menu unlit, once it has painted whole: the same look a tenth of a second apart (two looks
-    // taken at once can both catch a menu still painting, and its late rows then read as the lit one).
-    std::vector<unsigned> unlit = snapshot();
-    CDesktopRun::WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::vector<unsigned> now = snapshot();
-        const bool same = now == unlit;
-        unlit = std::move(now);
-        return same;
-    }, 3000);
     std::vector<unsigned> now = unlit;
     while (static_cast<int>(rows.size()) < most) {
         const std::vector<unsigned> before = now;

@@ -69,8 +69,11 @@ protected:
     };
     // The rows of a showing menu, in the order the Down key lights them from none highlighted (as a menu
     // opened by the mouse starts), up to `most` or, with `toTheFirst`, until the keys come round to the
-    // first. The menu stays up, its last row found lit.
-    std::vector<MenuRow> MenuRows(const DesktopWindow& menu, int most, bool toTheFirst = true);
+    // first. The menu stays up, its last row found lit. `look`, when given, gets the menu unlit.
+    std::vector<MenuRow> MenuRows(const DesktopWindow& menu, int most, bool toTheFirst = true,
+                                  std::vector<unsigned>* look = nullptr);
+    // A showing menu as it looks with no row lit (the pointer moved off it), once it has painted whole.
+    std::vector<unsigned> UnlitMenu(const DesktopWindow& menu);
     // Chooses an item of a menu that shows by a click on it: the keys walk `downs` items down, the row
     // that lit up is clicked. False when no row lit up (no such item). The keys find the row only: the
     // choice is the click.

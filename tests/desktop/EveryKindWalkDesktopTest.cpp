@@ -312,22 +312,21 @@ protected:
         }
     }
 
-    // The rows of one menu as the keys lit them, found once for the menu's size: each choice after the
-    // first is a click on its row, not the keys down to it again.
+    // The rows of one menu as the keys lit them, found again only when the menu looks otherwise (a
+    // command greyed or checked since): each choice after the first is a click on its row, not the keys
+    // down to it again.
     struct MENU_ROWS {
-        int width = 0, height = 0;
+        std::vector<unsigned> look;
         std::vector<MenuRow> rows;
     };
     // Clicks row `k` (1: the first the Down key lights) of a showing menu; false past its last row.
     bool ClickRow(const DesktopWindow& menu, int k, MENU_ROWS& cache)
     {
         DesktopWindow m = menu;
-        if (!m_run.Geometry(m) || !m_run.WaitPainted(m))
+        if (cache.rows.empty() || UnlitMenu(m) != cache.look)
+            cache.rows = MenuRows(m, 40, true, &cache.look);
+        if (!m_run.Geometry(m))
             return false;
-        if (cache.rows.empty() || cache.width != m.width || cache.height != m.height) {
-            cache.rows = MenuRows(m, 40);
-            cache.width = m.width, cache.height = m.height;
-        }
         if (k < 1 || k > static_cast<int>(cache.rows.size()))
             return false;
         m_run.Click(m.x + cache.rows[static_cast<size_t>(k - 1)].x, m.y + cache.rows[static_cast<size_t>(k - 1)].y);

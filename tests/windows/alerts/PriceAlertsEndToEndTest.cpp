@@ -296,21 +296,32 @@ protected:
         alert.comment = "cheap";
         s.layout.priceAlerts.push_back(alert);
     }
+    // The program's main window (made after the fixture's own session is gone) logged in, and IBM's
+    // print below the alert's level, which pops it up.
+    void FireAlertInProgram(CMainDlg& main, Client*& session)
+    {
+        ASSERT_TRUE(main.Create());
+        session = main.GetSession();
+        ASSERT_NE(session, nullptr);
+        session->Connect("pw");
+        ASSERT_TRUE(WaitFor([&] { return session->IsLoggedIn() && Subscriptions("IBM") > 0; }));
+        m_server.SendTrade("IBM", 9.9f, 100, 0, 0, "NYS");
+        ASSERT_TRUE(WaitFor([&] { return !CPriceAlertsPopup::OpenPopups().empty(); }));
+    }
+    static WINDOW_SETTINGS MainRecord()
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = kMainWindowId;
+        return record;
+    }
 };
 
 TEST_F(PriceAlertPopupEndToEnd, ASessionAlertPopsUpAtTheStoredPlace)
 {
     m_client.reset();
-    WINDOW_SETTINGS record;
-    record.windowId = kMainWindowId;
-    CMainDlg main(record);
-    ASSERT_TRUE(main.Create());
-    Client* session = main.GetSession();
-    ASSERT_NE(session, nullptr);
-    session->Connect("pw");
-    ASSERT_TRUE(WaitFor([&] { return session->IsLoggedIn() && Subscriptions("IBM") > 0; }));
-    m_server.SendTrade("IBM", 9.9f, 100, 0, 0, "NYS");
-    ASSERT_TRUE(WaitFor([&] { return !CPriceAlertsPopup::OpenPopups().empty(); }));
+    CMainDlg main(MainRecord());
+    Client* session = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FireAlertInProgram(main, session));
     CPriceAlertsPopup* popup = CPriceAlertsPopup::OpenPopups().back();
     EXPECT_EQ(popup->GetDlgItemText(CPriceAlertsPopup::kTextId),
               "Alert!\nSymbol IBM last price triggered below 10.0000\n\ncheap");
@@ -331,16 +342,9 @@ TEST_F(PriceAlertPopupEndToEnd, ASessionAlertPopsUpAtTheStoredPlace)
 TEST_F(PriceAlertPopupEndToEnd, AnAlertPopUpStillOpenClosesWithTheProgram)
 {
     m_client.reset();
-    WINDOW_SETTINGS record;
-    record.windowId = kMainWindowId;
-    CMainDlg main(record);
-    ASSERT_TRUE(main.Create());
-    Client* session = main.GetSession();
-    ASSERT_NE(session, nullptr);
-    session->Connect("pw");
-    ASSERT_TRUE(WaitFor([&] { return session->IsLoggedIn() && Subscriptions("IBM") > 0; }));
-    m_server.SendTrade("IBM", 9.9f, 100, 0, 0, "NYS");
-    ASSERT_TRUE(WaitFor([&] { return !CPriceAlertsPopup::OpenPopups().empty(); }));
+    CMainDlg main(MainRecord());
+    Client* session = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FireAlertInProgram(main, session));
     main.DestroyWindow();
     EXPECT_TRUE(CPriceAlertsPopup::OpenPopups().empty()) << "an open alert pop-up outlived the program's window";
 }
