@@ -313,22 +313,51 @@ protected:
     }
 
     // The rows of one menu as the keys lit them, found again only when the menu looks otherwise (a
-    // command greyed or checked since): each choice after the first is a click on its row, not the keys
-    // down to it again.
+    // command greyed or checked since) than by the mark a menu keeps on the row chosen last: each choice
+    // after the first is a click on its row, not the keys down to it again.
     struct MENU_ROWS {
         std::vector<unsigned> look;
         std::vector<MenuRow> rows;
+        int chosen = -1;                          // the row clicked last
+        std::pair<int, int> marked{0, -1};        // the band of the row marked when `look` was taken
+        std::pair<int, int> Band(int row) const
+        {
+            if (row < 0 || row >= static_cast<int>(rows.size()))
+                return {0, -1};
+            const MenuRow& r = rows[static_cast<size_t>(row)];
+            return {r.top, 2 * r.y - r.top};
+        }
     };
+    // Whether the menu looks as it did when its rows were found, but for the marks on the rows chosen
+    // last then and now.
+    bool LooksAsFound(const DesktopWindow& menu, const MENU_ROWS& cache)
+    {
+        const std::vector<unsigned> look = UnlitMenu(menu);
+        if (cache.rows.empty() || look.size() != cache.look.size() || menu.width <= 0)
+            return false;
+        const std::pair<int, int> now = cache.Band(cache.chosen);
+        for (size_t i = 0; i < look.size(); ++i)
+            if (look[i] != cache.look[i]) {
+                const int y = static_cast<int>(i / static_cast<size_t>(menu.width));
+                if ((y < now.first || y > now.second) && (y < cache.marked.first || y > cache.marked.second))
+                    return false;
+            }
+        return true;
+    }
     // Clicks row `k` (1: the first the Down key lights) of a showing menu; false past its last row.
     bool ClickRow(const DesktopWindow& menu, int k, MENU_ROWS& cache)
     {
         DesktopWindow m = menu;
-        if (cache.rows.empty() || UnlitMenu(m) != cache.look)
-            cache.rows = MenuRows(m, 40, true, &cache.look);
         if (!m_run.Geometry(m))
             return false;
+        if (!LooksAsFound(m, cache)) {
+            cache.marked = cache.Band(cache.chosen);
+            cache.rows = MenuRows(m, 40, true, &cache.look);
+            cache.chosen = -1;
+        }
         if (k < 1 || k > static_cast<int>(cache.rows.size()))
             return false;
+        cache.chosen = k - 1;
         m_run.Click(m.x + cache.rows[static_cast<size_t>(k - 1)].x, m.y + cache.rows[static_cast<size_t>(k - 1)].y);
         return true;
     }
