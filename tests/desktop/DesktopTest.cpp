@@ -387,12 +387,19 @@ protected:
                 EXPECT_TRUE(m_run.WaitWindow("Message Center", center));
                 continue;
             }
-            const bool shown = CDesktopRun::WaitUntil([&] {
+            auto largest = [&] {
                 for (const DesktopWindow& now : m_run.Windows("", true))
                     if (!before.count(now.id) && now.width * now.height > w.width * w.height)
                         w = now;
-                return w.id != 0 || reportedMissing();
-            }, 15000);
+                return w.id != 0;
+            };
+            const bool shown = CDesktopRun::WaitUntil([&] { return largest() || reportedMissing(); }, 15000);
+            // A window's pop-up can map before the window (the Level 2's click sheet, the Trader View's
+            // sheet): the window is the largest once the windows have settled.
+            if (shown && w.id != 0) {
+                m_run.WaitSettled(500);
+                largest();
+            }
             if (!shown || !w.id) {
                 // A kind this build does not have says so in the log; any other item must open a window.
                 EXPECT_TRUE(reportedMissing()) << "no window opened; the log since:\n" << m_run.LogText().substr(log.size());
