@@ -207,6 +207,23 @@ bool DesktopFixture::ClickMenuBarTitle(size_t n, DesktopWindow& menu)
 
 // Each Down is waited for until the menu has painted its move, so a key a starved program took late is
 // not counted twice nor lost; the row is where the menu differs from how it showed with none lit.
+namespace {
+// What `look` shows once two looks `pauseMs` apart are the same, or when `ms` have passed.
+std::vector<unsigned> SteadyLook(const std::function<std::vector<unsigned>()>& look, int pauseMs, int ms)
+{
+    std::vector<unsigned> last = look();
+    CDesktopRun::WaitUntil([&] {
+        if (pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        std::vector<unsigned> now = look();
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+    }, ms);
+    return last;
+}
+}  // namespace
+
 std::vector<unsigned> DesktopFixture::UnlitMenu(const DesktopWindow& menu)
 {
     DesktopWindow m = menu;
@@ -217,15 +234,7 @@ std::vector<unsigned> DesktopFixture::UnlitMenu(const DesktopWindow& menu)
     auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
     // The same look a tenth of a second apart (two looks taken at once can both catch a menu still
     // painting, and its late rows then read as the lit one).
-    std::vector<unsigned> unlit = snapshot();
-    CDesktopRun::WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::vector<unsigned> now = snapshot();
-        const bool same = now == unlit;
-        unlit = std::move(now);
-        return same;
-    }, 3000);
-    return unlit;
+    return SteadyLook(snapshot, 100, 3000);
 }
 
 std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindow& menu, int most, bool toTheFirst,
@@ -239,16 +248,7 @@ std::vector<DesktopFixture::MenuRow> DesktopFixture::MenuRows(const DesktopWindo
     if (look)
         *look = unlit;
     auto snapshot = [&] { return m_run.Pixels(m.x, m.y, m.width, m.height); };
-    auto settled = [&] {
-        std::vector<unsigned> last = snapshot();
-        CDesktopRun::WaitUntil([&] {
-            std::vector<unsigned> now = snapshot();
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
-        }, 2000);
-        return last;
-    };
+    auto settled = [&] { return SteadyLook(snapshot, 0, 2000); };
     std::vector<unsigned> now = unlit;
     while (static_cast<int>(rows.size()) < most) {
         const std::vector<unsigned> before = now;
