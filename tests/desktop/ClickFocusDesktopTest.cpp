@@ -1,7 +1,7 @@
 // A click gives its window the keyboard, at once and whatever window had it before: after an order went
 // out from the Level 2 window by its key (and with the box of its next order up), a click on a blotter's
-// row and the blotter's keys select an order and cancel it, and nothing reaches the Level 2 window. There
-// is no window manager on this display: the program takes the keyboard for the window clicked itself.
+// row and the blotter's keys select an order and cancel it, and nothing reaches the Level 2 window. On a
+// bare display the program takes the keyboard for the window clicked itself; under the window manager too.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -36,6 +36,15 @@ protected:
                     return out = w, true;
             return false;
         });
+    }
+    // The sheet of pages a trader view shows as a window of the same caption within its columns, below its top.
+    bool SheetOf(const DesktopWindow& view, DesktopWindow& out)
+    {
+        for (DesktopWindow w : m_run.Windows("Trader View", true))
+            if (w.id != view.id && m_run.Geometry(w) && w.x >= view.x && w.x + w.width <= view.x + view.width &&
+                w.y > view.y && w.y < view.y + view.height)
+                return out = w, true;
+        return false;
     }
     // The box of the Level 2 window's next order: a window shown since `before` over the window's columns
     // (across its bottom, its top or above it).
@@ -89,10 +98,14 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
     ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
         << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
 
+    // A trader view's rows are clicked at a place of its sheet of pages: under a manager the sheet lies a title
+    // bar higher within its view than on a bare server (at the same place on the screen), so a place of the
+    // view would be another row there. The places are the rows the bare server's clicks chose.
     struct Blotter {
         const char* name;
         DesktopWindow window;
-    } const blotters[] = {{"Positions", positions}, {"Trader View Orders", orders}, {"Trader View All", all}};
+        int belowSheetTop;   // 0: Positions, clicked below its rows
+    } const blotters[] = {{"Positions", positions, 0}, {"Trader View Orders", orders, 161}, {"Trader View All", all, 94}};
     int32_t reported = 7101;
     DesktopWindow box;  // the order box the last round left up
     for (const Blotter& b : blotters)
@@ -125,9 +138,13 @@ TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTh
             const size_t selected = m_run.CountLog("Cancel Selected Order");
             // In Positions below its rows: Left then starts from the top (after a click on its last
             // order row Left would leave no row highlighted, and "\" would rightly cancel nothing).
-            const bool positions = std::string(b.name) == "Positions";
-            m_run.Click(b.window.x + b.window.width / 2,
-                        positions ? b.window.y + b.window.height - 10 : b.window.y + b.window.height * 2 / 3);
+            int y = b.window.y + b.window.height - 10;
+            if (b.belowSheetTop) {
+                DesktopWindow sheet;
+                ASSERT_TRUE(SheetOf(b.window, sheet)) << "the trader view shows no sheet of pages";
+                y = sheet.y + b.belowSheetTop;
+            }
+            m_run.Click(b.window.x + b.window.width / 2, y);
             m_run.Keys("Left backslash");
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
             EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
