@@ -1205,6 +1205,25 @@ void CDesktopRun::Keys(const std::string& keys)
         Press(stroke);
 }
 
+void CDesktopRun::PressKeyCode(unsigned code, const std::vector<std::string>& modifiers)
+{
+    static const std::pair<const char*, const char*> kModifiers[] = {
+        {"ctrl", "Control_L"}, {"alt", "Alt_L"}, {"ralt", "Alt_R"}, {"shift", "Shift_L"}};
+    auto* display = static_cast<Display*>(m_x);
+    KEY_STROKE stroke;
+    stroke.code = code;
+    std::string named;
+    for (const std::string& m : modifiers) {
+        named += m + "+";
+        for (const auto& [alias, real] : kModifiers)
+            if (m == alias)
+                if (const ::KeyCode c = XKeysymToKeycode(display, XStringToKeysym(real)))
+                    stroke.modifiers.push_back(c);
+    }
+    SetStep("key code " + named + std::to_string(code));
+    Press(stroke);
+}
+
 std::string CDesktopRun::LogText() const
 {
     std::string all;

@@ -129,6 +129,9 @@ public:
     void SetKeyPause(int ms);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
+    // A key by its X key code, with modifiers by xdotool's names ("shift", "alt", "ctrl"; "ralt" for the
+    // right Alt), as a key table that names keys by their place on the keyboard gives them.
+    void PressKeyCode(unsigned code, const std::vector<std::string>& modifiers = {});
     // Input a starved program can lose (the first keys into a window just opened, a click on a dialog it
     // has only just shown) is given again, as a trader would: `input`, then up to ms for `done`, at most
     // `attempts` times in all. `what` names the step for the watchdog. True once `done` holds.
