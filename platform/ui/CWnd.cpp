@@ -706,6 +706,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
                 w->overrideWindowFlags(windowFlags);
                 if (QWindow* native = w->windowHandle())
                     native->setFlags(windowFlags);
+                CWndPrivate::TellTopmost(w, top);
             }
             {
                 std::lock_guard lock(d->lock);

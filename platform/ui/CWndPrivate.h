@@ -100,6 +100,9 @@ public:
     // A top-level window the toolkit has just asked to be mapped (it deletes the transient-for hint of a
     // plain window as it maps it): it names its owner again before anything else reads it.
     static void Mapped(QWidget* window);
+    // A shown top-level window made topmost or not in place: where no manager runs to keep its state,
+    // its "above" state is written on it as a manager would, so what reads the window system sees it.
+    static void TellTopmost(QWidget* window, bool top);
     // Whether this activation of a top-level window is its first since it was mapped: a manager that
     // activates a window it has just taken has raised it over the rest, so its pop-ups follow it.
     static bool FirstActivationSinceMap(QWidget* window);

@@ -218,6 +218,41 @@ void CWndPrivate::Mapped(QWidget* window)
     }
 }
 
+void CWndPrivate::TellTopmost(QWidget* window, bool top)
+{
+#ifdef CP_STACKING_X11
+    if (!window || !window->isWindow() || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created) ||
+        WindowManagerRuns())
+        return;
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    static const xcb_atom_t state = InternXcbAtom(c, "_NET_WM_STATE");
+    static const xcb_atom_t above = InternXcbAtom(c, "_NET_WM_STATE_ABOVE");
+    if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    std::vector<xcb_atom_t> states;
+    if (xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    std::erase(states, above);
+    if (top)
+        states.push_back(above);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(states.size()),
+                        states.data());
+    xcb_flush(c);
+#else
+    (void)window;
+    (void)top;
+#endif
+}
+
 bool CWndPrivate::FirstActivationSinceMap(QWidget* window)
 {
     // The raise a turn after the map can reach the manager before it has taken the window, which it then

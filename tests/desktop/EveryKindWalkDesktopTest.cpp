@@ -433,17 +433,71 @@ protected:
                                      std::to_string(k) + " showed \"" + m_run.WindowName(shown) + "\"";
             DesktopWindow owner;
             owner.id = m_run.TransientFor(shown);
-            if (owner.id && m_run.Geometry(owner)) {
+            const bool popup = owner.id && m_run.Geometry(owner);
+            if (popup) {
                 ++m_popupsShown;
                 if (!CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, owner); }, 3000))
                     m_stackingFaults.push_back(what + ", which lies under its owner \"" + m_run.WindowName(owner) + "\"");
             }
             const std::vector<std::string> states = m_run.WindowStates(shown);
-            if (std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end()) {
+            const bool topmost = std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
+            if (topmost) {
                 ++m_topmostShown;
                 if (!CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, walked); }, 3000))
                     m_stackingFaults.push_back(what + ", topmost, which lies under the window walked");
             }
+            // A modal box holds the program until it goes: nothing else is clicked up over it.
+            const bool modal = std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end();
+            if (popup && !modal && owner.id == walked.id)
+                ClickAroundPopUp(what, owner, shown, topmost);
+        }
+    }
+
+    // The rest of a pop-up's row of the stacking table: its owner clicked where the pop-up leaves it clear
+    // (the point the walk clicked before the command, when clear), the pop-up stays above it; the main
+    // window clicked up lies above the owner and, but for a topmost pop-up, above the pop-up. A box that
+    // closes on such a click is gone, which leaves nothing to lie under anything.
+    void ClickAroundPopUp(const std::string& what, DesktopWindow owner, DesktopWindow shown, bool topmost)
+    {
+        if (!m_run.Geometry(owner) || !m_run.Geometry(shown))
+            return;
+        const auto inside = [](const DesktopWindow& w, int x, int y) {
+            return x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
+        };
+        const int points[][2] = {{owner.width / 2, owner.height / 2}, {8, owner.height - 8}, {owner.width - 8, owner.height - 8}};
+        for (const auto& p : points) {
+            const int x = owner.x + p[0], y = owner.y + p[1];
+            if (inside(shown, x, y))
+                continue;
+            m_run.Click(x, y);
+            m_run.WaitSettled(200, 3000);
+            if (m_run.Geometry(shown) && !CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, owner); }, 3000))
+                m_stackingFaults.push_back(what + ", which lies under its owner after a click on the owner");
+            break;
+        }
+        // The main window by a point of its message list (a click selects a line there) that neither the
+        // owner nor the pop-up covers: a window opened from the menu may lie over the main window.
+        DesktopWindow main = m_main;
+        if (!m_run.Geometry(main) || !m_run.Geometry(owner))
+            return;
+        const int mainPoints[][2] = {{8, main.height - 30}, {main.width - 12, main.height - 30}, {8, main.height / 2}};
+        bool clicked = false;
+        for (const auto& p : mainPoints) {
+            const int x = main.x + p[0], y = main.y + p[1];
+            if (inside(owner, x, y) || inside(shown, x, y))
+                continue;
+            m_run.Click(x, y);
+            clicked = true;
+            break;
+        }
+        if (!clicked)
+            return;
+        m_run.WaitSettled(200, 3000);
+        if (!CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(main, owner); }, 3000))
+            m_stackingFaults.push_back(what + ": the main window clicked lies under the owner");
+        else if (m_run.Geometry(shown) && !topmost && !CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(main, shown); }, 3000)) {
+            m_stackingFaults.push_back(what + ": the main window clicked lies under the pop-up");
+            m_run.SaveScreen("stacking-" + std::to_string(m_stackingFaults.size()));
         }
     }
 

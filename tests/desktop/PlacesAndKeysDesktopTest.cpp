@@ -193,6 +193,18 @@ TEST_F(PlacesAndKeysDesktop, AnAlertFiringWhileTheTraderTypesElsewhereLeavesTheK
         << "the keys typed after the alert did not reach the field the trader was typing in";
     EXPECT_EQ(Orders().size(), ordersBefore) << "a key typed after the alert sent an order";
     EXPECT_EQ(m_run.CountLog("Key Pressed - Send Order"), 0u);
+
+    // The pop-up is topmost: held "above" by the window system, over the windows about it, and over the
+    // window the trader clicks next.
+    const std::vector<std::string> states = m_run.WindowStates(popup);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end())
+        << "the alert pop-up is not held above";
+    for (DesktopWindow* w : {&alerts, &level2}) {
+        m_run.ClickIn(*w, w == &alerts ? DluX(63) : 40, w == &alerts ? 28 : 12);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Geometry(popup) && m_run.LiesAbove(popup, alerts) &&
+                                                        m_run.LiesAbove(popup, level2); }, 10000))
+            << "the alert pop-up lies under a window clicked (" << m_run.WindowName(*w) << ")";
+    }
 }
 
 // One window of every kind from a stored layout, each moved by the window manager to a place of its own (a

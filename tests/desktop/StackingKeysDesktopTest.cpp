@@ -131,7 +131,9 @@ protected:
             }
             if (topmost && !CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, owner); }, 5000))
                 m_faults.push_back(name + ", topmost, which lies under the window the key was pressed in");
-            if (!popup)
+            // A modal box holds the program until it goes: nothing else is clicked up over it.
+            const std::vector<std::string> states = m_run.WindowStates(shown);
+            if (!popup || std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end())
                 continue;
             // The owner clicked where the pop-up leaves it clear (a box that closes on such a click is gone).
             int x = 0, y = 0;

@@ -265,10 +265,17 @@ TEST_F(StackingTableDesktopTest, EveryPopUpLiesAboveItsOwnerAndEveryTopmostWindo
         const std::string name = std::to_string(t.type) + " window";
         SCOPED_TRACE(name);
         ASSERT_TRUE(m_run.Geometry(w));
+        // The window system is told, bare as under a manager: a pager or a test reads the "above" state.
+        auto above = [&] {
+            const std::vector<std::string> states = m_run.WindowStates(w);
+            return std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
+        };
         Menu(w, w.width / 2, w.height / 2, t.keys);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !above(); }, 10000)) << "Always on Top cleared, still \"above\"";
         clickOther();
         ExpectOrder("Always on Top cleared, the other window clicked", {{"other window", &other, name.c_str(), &w}});
         Menu(w, w.width / 2, w.height / 2, t.keys);
+        EXPECT_TRUE(CDesktopRun::WaitUntil(above, 10000)) << "Always on Top set, not \"above\"";
         ExpectOrder("Always on Top set", {{name.c_str(), &w, "other window", &other}});
         clickOther();
         ExpectOrder("Always on Top set, the other window clicked", {{name.c_str(), &w, "other window", &other}});
