@@ -70,7 +70,7 @@ std::vector<std::string> ModifiersOf(const DEFAULT_KEY& k)
 // A grid right of the main window (which the steps click as the other window), clear of it.
 constexpr int kColumns = 3, kWidth = 380, kHeight = 240;
 
-class StackingKeysDesktopTest : public DesktopFixture {
+class StackingKeysLongDesktop : public DesktopFixture {
 protected:
     void SetUpServer() override
     {
@@ -162,7 +162,7 @@ protected:
     int m_popups = 0;
 };
 
-TEST_F(StackingKeysDesktopTest, EveryPopUpAKeyOpensLiesAboveItsOwner)
+TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOpensLiesAboveItsOwner)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     std::map<int, DesktopWindow> placed;
