@@ -358,6 +358,27 @@ std::string CMenu::Describe() const
     return out;
 }
 
+std::vector<UINT> CMenu::GreyedCommands() const
+{
+    std::vector<UINT> greyed;
+    std::function<void(const MenuData*, bool)> walk = [&](const MenuData* m, bool inGreyed) {
+        for (const MenuItem& it : m->items) {
+            const bool grey = inGreyed || (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+            if (it.flags & MF_SEPARATOR)
+                continue;
+            if (it.popup) {
+                if (it.popup->d)
+                    walk(it.popup->d.get(), grey);
+            } else if (grey) {
+                greyed.push_back(it.id);
+            }
+        }
+    };
+    if (d)
+        walk(d.get(), false);
+    return greyed;
+}
+
 namespace {
 
 void Fill(QMenu* menu, const MenuData* data)
@@ -405,6 +426,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
         ModalQuestion q;
         q.kind = ModalKind::PopupMenu;
         q.text = Describe();
+        q.greyed = GreyedCommands();
         q.style = flags;
         q.path = std::to_string(x) + "," + std::to_string(y);
         chosen = static_cast<UINT>(CModalService::Ask(q, owner).result);

@@ -90,6 +90,8 @@ public:
     // The item texts as the scripted answerer sees them: one "id<TAB>text" line per command,
     // nested popups indented by two blanks; separators are "-".
     std::string Describe() const;
+    // The commands shown greyed: greyed themselves or inside a greyed popup.
+    std::vector<UINT> GreyedCommands() const;
 
     // Platform use (menu bars).
     std::shared_ptr<MenuData> Data() const { return d; }

@@ -25,6 +25,7 @@ struct ModalQuestion {
     std::string path;      // file choosers: initial file or folder; folder chooser: initial folder
     std::string filter;    // file choosers: "Text (*.txt)|*.txt||" as the platform wrote it
     std::string defaultExtension;
+    std::vector<UINT> greyed;  // popup menus: the commands the trader cannot choose (greyed, or in a greyed popup)
 };
 
 struct ModalAnswer {

@@ -102,6 +102,14 @@ TEST(Menu, TrackedPopupIsAnsweredAndTheChoiceArrivesAsACommand)
     EXPECT_EQ(menu.GetSubMenu(1)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd), 200);
     UiThread::Pump();
     EXPECT_EQ(wnd.commands.size(), 1u) << "returned, not sent";
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_TRUE(answers.Asked()[0].greyed.empty());
+    EXPECT_EQ(answers.Asked()[1].greyed, std::vector<UINT>{210}) << "the greyed item inside Sorters";
+    CMenu* windows = menu.GetSubMenu(1);
+    windows->EnableMenuItem(210, MF_BYCOMMAND | MF_ENABLED);
+    windows->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    EXPECT_EQ(windows->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd), 0);
+    EXPECT_EQ(answers.Asked().back().greyed, std::vector<UINT>{210}) << "an item of a greyed popup";
     EXPECT_FALSE(menu.TrackPopupMenu(0, 0, 0, &wnd)) << "dismissed";
 }
 
