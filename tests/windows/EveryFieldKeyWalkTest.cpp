@@ -1,18 +1,22 @@
 // Every text field of every window the registry describes, of every box and page those windows open and of
 // every page of the settings sheet, typed into through the platform's key road as the keyboard gives keys
-// (a key stroke down and up at the field), with the default key table: the characters a trader types into
+// (a key stroke down and up at the field, which holds the keyboard), with the default key table: the characters a trader types into
 // fields (digits, ",", ".", "-", letters, a capital, the blank), Ctrl+A, Tab, Enter and Escape; and the same
 // keys after a click on a blank area of each surface. Each key lands in one place: the field shows what it
 // took, or keeps what it had with its refusal mark; no other field of the window, of the box's or page's
 // window or of the window it belongs to changes (another price, a size stepped, the Level 2 symbol box
 // emptied); no order, cancel or replace goes out but the one the window's own Enter sends, exactly as its
 // command sends it; and no window or page is gone afterwards but a box its Enter or Escape closes. The
-// fields are found by walking the windows, so a new field is typed into as soon as it exists.
+// fields are found by walking the windows, and the boxes, sheets and pages by running every command of
+// each window's context menus and every key of the default table on it (SurfaceDiscovery.h), so a new
+// field or box is typed into as soon as it exists.
 
 #include "tests/windows/EveryWindowWalk.h"
+#include "tests/windows/SurfaceDiscovery.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CButton.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/CMsgSymbolData.h"
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,16 +105,43 @@ const std::vector<SURFACE_KEY>& SurfaceKeys()
         {176, VK_ESCAPE, true, false, nullptr, "Go Flat's Escape is its Cancel"},
         {440, VK_ESCAPE, false, true, nullptr, "the Trader Keys page's Escape gives Size and Custom back the value they had"},
         {231, VK_ESCAPE, true, false, nullptr, "Advanced Smart Order's Escape hides it, to be shown again as it was"},
+        {1041, VK_RETURN, true, true, nullptr,
+         "Market Imbalances Filter's Enter is its OK: a min price above the max is refused with a message, and "
+         "both prices go back to the filter's"},
+        {379, VK_RETURN, true, true, nullptr, "Hide MM's Enter adds the name typed to its list and empties the field"},
+        {1025, VK_RETURN, true, true, nullptr, "Select Indices' Enter adds the index typed to its list and empties the field"},
+        {1027, VK_RETURN, true, true, nullptr, "Select Ticker's Enter adds the symbol typed to its list and empties the field"},
     };
     return keys;
 }
 
-const SURFACE_KEY* FindSurfaceKey(const CWnd& surface, UINT vk)
+// A box of its own (a dialog in a frame of its own, not the window it belongs to) with a Cancel button:
+// Enter is its default button and Escape its Cancel, and either may close it, as a dialog box does.
+const SURFACE_KEY kBoxKeys[] = {
+    {0, VK_RETURN, true, false, nullptr, "a box's Enter is its default button"},
+    {0, VK_ESCAPE, true, false, nullptr, "a box's Escape is its Cancel"},
+};
+
+const SURFACE_KEY* FindSurfaceKey(const CWnd& surface, UINT vk, const CWnd* window)
 {
     for (const SURFACE_KEY& k : SurfaceKeys())
         if (k.templateId == TemplateOfSurface(surface) && k.virtualKey == vk)
             return &k;
+    const QWidget* widget = surface.GetWidget();
+    if (&surface != window && dynamic_cast<const CDialog*>(&surface) && widget && widget->isWindow() &&
+        surface.GetDlgItem(IDCANCEL))
+        for (const SURFACE_KEY& k : kBoxKeys)
+            if (k.virtualKey == vk)
+                return &k;
     return nullptr;
+}
+
+// A push button that holds the keyboard takes Space and Enter as its press: what the press does is the
+// button's command, not a key gone astray.
+bool PressesButton(const CWnd* target, const std::string& key)
+{
+    const auto* button = dynamic_cast<const CButton*>(target);
+    return button && (button->GetStyle() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON && (key == "Space" || key == "Enter");
 }
 
 // Fields a key typed with no field holding the keyboard (after a click on a blank area) reaches by the
@@ -143,17 +175,6 @@ bool ReachedByWindowKeys(const CEdit& edit, const std::string& key)
             std::find(t.keys.begin(), t.keys.end(), key) != t.keys.end())
             return true;
     return false;
-}
-
-// The single-line text fields of a surface the trader can type into.
-std::vector<CEdit*> TextFields(CWnd& wnd)
-{
-    std::vector<CEdit*> edits, fields;
-    numberfields::CollectEdits(wnd, edits);
-    for (CEdit* edit : edits)
-        if (edit->IsWindowVisible() && edit->IsWindowEnabled() && !(edit->GetStyle() & (ES_READONLY | ES_MULTILINE)))
-            fields.push_back(edit);
-    return fields;
 }
 
 // Every edit whose text a stray key could change: those of the surface, of its window and of the window it
@@ -293,7 +314,7 @@ public:
     {
         SetSurface(s.wnd);
         std::vector<std::pair<UINT, int>> fields;
-        for (CEdit* field : TextFields(*s.wnd))
+        for (CEdit* field : everywindow::TextFields(*s.wnd))
             if (!FindOwnKeys(*field))
                 fields.emplace_back(numberfields::TemplateOf(*field), field->GetDlgCtrlID());
         for (const auto& [templateId, id] : fields) {
@@ -307,6 +328,7 @@ public:
                 if (!field || !field->IsWindowVisible())
                     break;
                 ++typed;
+                Hold(*field);
                 field->SetWindowText("12");
                 field->SetSel(2, 2);
                 UiThread::Pump();
@@ -320,6 +342,14 @@ public:
     }
 
 private:
+    // The field gets the keyboard, as a trader's click in it gives it: its window active, the field focused.
+    static void Hold(CEdit& field)
+    {
+        if (QWidget* widget = field.GetWidget())
+            QApplication::setActiveWindow(widget->window());
+        field.SetFocus();
+    }
+
     CEdit* Find(UINT templateId, int id) const
     {
         if (!SurfaceAlive())
@@ -341,7 +371,7 @@ private:
     // surface ends (a window gone that should not be, or a box that did not open again).
     bool Key(const everywindow::SURFACE& s, CWnd* target, CEdit* field, const KEY& key, const std::string& name)
     {
-        const SURFACE_KEY* own = FindSurfaceKey(*m_surface, key.stroke.virtualKey);
+        const SURFACE_KEY* own = FindSurfaceKey(*m_surface, key.stroke.virtualKey, s.window);
         // The order the window's command sends from the same state, where the key is that command.
         std::vector<std::string> expected;
         if (own && own->command) {
@@ -361,6 +391,7 @@ private:
                 field = Find(templateId, id);
                 if (!field)
                     return false;
+                Hold(*field);
                 field->SetWindowText(text);
                 field->SetSel(static_cast<int>(text.size()), static_cast<int>(text.size()));
                 UiThread::Pump();
@@ -480,7 +511,7 @@ private:
             ++typed;
             // A field that holds the keyboard after the click is typed into as one.
             CEdit* field = dynamic_cast<CEdit*>(target);
-            if (field && FindOwnKeys(*field))
+            if ((field && FindOwnKeys(*field)) || PressesButton(target, key.name))
                 continue;
             if (field) {
                 field->SetWindowText("12");
@@ -507,8 +538,9 @@ private:
     QPointer<QWidget> m_surfaceWidget;
 };
 
-// Boxes built without a parent, which the walk of a window's children does not reach: the Level 2
-// window's Level1 Picker, a topmost window of its own.
+// The boxes the other walks open by hand (EveryWindowWalk.h), and the boxes built without a parent
+// (the Level 2 window's Level1 Picker, a topmost window of its own): the discovery finds each of them,
+// with every field it shows, but those this table names.
 const std::vector<everywindow::BOX_OPENER>& UnownedBoxes()
 {
     static const std::vector<everywindow::BOX_OPENER> boxes = {
@@ -520,6 +552,87 @@ const std::vector<everywindow::BOX_OPENER>& UnownedBoxes()
          }},
     };
     return boxes;
+}
+
+// Boxes of the hand list that no menu command or key of their window opens, each with why: the walk opens
+// them as the hand list does.
+struct UNREACHED_BOX {
+    uint32_t kind;
+    const char* name;
+    const char* why;
+};
+const UNREACHED_BOX kUnreachedBoxes[] = {
+    {129, "order box",
+     "a box key opens it at the best price of the session's Level 2 books, and a session that has not connected "
+     "keeps no books (no market-data store): the key says it cannot get the price"},
+};
+
+const UNREACHED_BOX* FindUnreached(const everywindow::BOX_OPENER& box)
+{
+    for (const UNREACHED_BOX& u : kUnreachedBoxes)
+        if (u.kind == box.kind && std::string(u.name) == box.name)
+            return &u;
+    return nullptr;
+}
+
+// Menu commands and keys the discovery does not run, each with why: those that would end the session or
+// the program. None now: no tool window's context menu and no key of the default table does (the program
+// ends from its main window, which the discovery never opens).
+const std::vector<everywindow::NOT_RUN>& NotRun()
+{
+    static const std::vector<everywindow::NOT_RUN> notRun = {};
+    return notRun;
+}
+
+std::vector<everywindow::BOX_OPENER> HandListBoxes()
+{
+    std::vector<everywindow::BOX_OPENER> boxes = everywindow::BoxOpeners();
+    boxes.insert(boxes.end(), UnownedBoxes().begin(), UnownedBoxes().end());
+    return boxes;
+}
+
+std::vector<everywindow::BOX_OPENER> UnreachedBoxes()
+{
+    std::vector<everywindow::BOX_OPENER> boxes;
+    for (const everywindow::BOX_OPENER& box : HandListBoxes())
+        if (FindUnreached(box))
+            boxes.push_back(box);
+    return boxes;
+}
+
+std::string FoundLines(const everywindow::SurfaceDiscovery& discovery)
+{
+    std::string lines;
+    for (const everywindow::FOUND_SURFACE& f : discovery.Found())
+        lines += "\n  " + f.name;
+    return lines;
+}
+
+// Each box of the hand list, opened by hand: the discovery walked its surface and every field it shows.
+void ExpectHandListFound(Client& client, const everywindow::SurfaceDiscovery& discovery)
+{
+    for (const everywindow::BOX_OPENER& box : HandListBoxes()) {
+        std::string id, missing;
+        everywindow::ForEachBox(
+            client,
+            [&](everywindow::SURFACE& s) {
+                id = everywindow::SurfaceId(*s.wnd);
+                for (CEdit* field : everywindow::TextFields(*s.wnd))
+                    if (!discovery.Seen(everywindow::FieldOf(*field)))
+                        missing += " " + numberfields::EditName(*field);
+            },
+            {box});
+        if (id.empty())
+            continue;   // did not open: ForEachBox said so
+        const bool found = discovery.Walked(id) && missing.empty();
+        const UNREACHED_BOX* unreached = FindUnreached(box);
+        if (!found && !unreached)
+            ADD_FAILURE() << "no menu command or key found " << box.kind << " " << box.name << " (" << id << ")"
+                          << (missing.empty() ? "" : ", fields never walked:" + missing) << "; found:"
+                          << FoundLines(discovery);
+        if (found && unreached)
+            ADD_FAILURE() << box.kind << " " << box.name << " is found: it leaves the table of unreached boxes";
+    }
 }
 
 class EveryFieldKeyWalkTest : public EveryKindClientTest {
@@ -553,9 +666,16 @@ TEST_F(EveryFieldKeyWalkTest, EachKeyTypedIntoAFieldOfAnyWindowBoxOrPageLandsThe
     SentRecord sent(m_folder);
     Walk walk(*m_client, sent);
     auto visit = [&](everywindow::SURFACE& s) { walk.Surface(s); };
-    everywindow::ForEachDescribedKind(*m_client, visit);
-    everywindow::ForEachBox(*m_client, visit);
-    everywindow::ForEachBox(*m_client, visit, UnownedBoxes());
+    everywindow::SurfaceDiscovery discovery(*m_client, visit, NotRun());
+    everywindow::ForEachDescribedKind(*m_client, [&](everywindow::SURFACE& s) {
+        discovery.Note(*s.wnd);
+        walk.Surface(s);
+    });
+    discovery.Run();
+    std::cout << "key walk: the discovery found " << discovery.Found().size() << " boxes, sheets and pages from "
+              << discovery.Commands() << " menu commands and " << discovery.Keys() << " keys" << std::endl;
+    ExpectHandListFound(*m_client, discovery);
+    everywindow::ForEachBox(*m_client, visit, UnreachedBoxes());
     everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet&, everywindow::SURFACE& s) { visit(s); });
     EXPECT_GT(walk.typed, 500) << "the walk found the windows' fields";
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " stray keys:\n" << everywindow::Lines(walk.faults);
