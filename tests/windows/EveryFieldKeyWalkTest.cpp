@@ -115,8 +115,9 @@ const std::vector<SURFACE_KEY>& SurfaceKeys()
     return keys;
 }
 
-// A box of its own (a dialog in a frame of its own, not the window it belongs to) with a Cancel button:
-// Enter is its default button and Escape its Cancel, and either may close it, as a dialog box does.
+// A box of its own (a dialog in a frame of its own, not the window it belongs to nor a sheet of pages the
+// window keeps) with a Cancel button: Enter is its default button and Escape its Cancel, and either may
+// close it, as a dialog box does.
 const SURFACE_KEY kBoxKeys[] = {
     {0, VK_RETURN, true, false, nullptr, "a box's Enter is its default button"},
     {0, VK_ESCAPE, true, false, nullptr, "a box's Escape is its Cancel"},
@@ -128,8 +129,8 @@ const SURFACE_KEY* FindSurfaceKey(const CWnd& surface, UINT vk, const CWnd* wind
         if (k.templateId == TemplateOfSurface(surface) && k.virtualKey == vk)
             return &k;
     const QWidget* widget = surface.GetWidget();
-    if (&surface != window && dynamic_cast<const CDialog*>(&surface) && widget && widget->isWindow() &&
-        surface.GetDlgItem(IDCANCEL))
+    if (&surface != window && dynamic_cast<const CDialog*>(&surface) && !dynamic_cast<const CPropertySheet*>(&surface) &&
+        widget && widget->isWindow() && surface.GetDlgItem(IDCANCEL))
         for (const SURFACE_KEY& k : kBoxKeys)
             if (k.virtualKey == vk)
                 return &k;
