@@ -1,7 +1,8 @@
-// The pop-ups the keys open, found from the program's own key table rather than named: one window of every
-// kind a default key is bound in opens from a stored layout, and in each every default key of its kind (in
-// the Level 2 window also the keys every window takes) is pressed by its place on the keyboard, as the
-// table names it. Whatever a key shows is read from the X server: a pop-up (transient for an owner) lies
+// The pop-ups the keys and menus open, found from the program's own key table and menus rather than named:
+// one window of every kind a default key is bound in opens from a stored layout, and in each every default
+// key of its kind (in the Level 2 window also the keys every window takes) is pressed by its place on the
+// keyboard, as the table names it; then each command of each one's context menu is chosen by a click.
+// Whatever a key or command shows is read from the X server: a pop-up (transient for an owner) lies
 // above its owner, and stays above it when the owner is clicked; a window the trader then clicks lies above
 // the owner and above the pop-up, unless the pop-up is topmost; a window held "above" lies above the window
 // the key was pressed in. A key that changes its window's frame (maximize, the caption) is pressed again.
@@ -21,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -113,7 +115,7 @@ protected:
         return false;
     }
 
-    // The rows of the table for what the key `what` showed over `owner`.
+    // The rows of the table for what the key or command `what` showed over `owner`.
     void CheckShown(const std::string& what, DesktopWindow& owner, const std::set<unsigned long>& known)
     {
         for (DesktopWindow shown : m_run.Windows("", true)) {
@@ -130,7 +132,7 @@ protected:
                     m_faults.push_back(name + ", which lies under its owner");
             }
             if (topmost && !CDesktopRun::WaitUntil([&] { return m_run.LiesAbove(shown, owner); }, 5000))
-                m_faults.push_back(name + ", topmost, which lies under the window the key was pressed in");
+                m_faults.push_back(name + ", topmost, which lies under the window it came from");
             // A modal box holds the program until it goes: nothing else is clicked up over it.
             const std::vector<std::string> states = m_run.WindowStates(shown);
             if (!popup || std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end())
@@ -156,13 +158,78 @@ protected:
         }
     }
 
+    // Each command of the window's context menu (a right click at the point), chosen by a click on its row
+    // (the rows found once by the keys, again when the menu's size changes), and what it showed checked as a
+    // key's. A command that holds a submenu is passed over (the link groups, the columns: they open no
+    // window); one that changed the window's frame is chosen again, which gives it back; one that closed
+    // the window ends its menu's walk.
+    void ChooseEveryContextCommand(int type, DesktopWindow& w, int atX, int atY)
+    {
+        std::vector<MenuRow> rows;
+        DesktopWindow first;
+        for (size_t k = 0; k < 40; ++k) {
+            if (!m_run.Geometry(w))
+                return;
+            const std::set<unsigned long> known = Shown();
+            const int x = w.x + atX, y = w.y + atY;
+            m_run.ClickIn(w, atX, atY);
+            CloseNewWindows(known);
+            DesktopWindow menu;
+            m_run.RightClick(x, y);
+            if (!CDesktopRun::WaitUntil([&] {
+                    for (const DesktopWindow& s : m_run.Windows("", true))
+                        if (!known.count(s.id))
+                            return menu = s, true;
+                    return false;
+                }, 4000))
+                return;   // no context menu here
+            if (rows.empty() || menu.width != first.width || menu.height != first.height) {
+                // The same menu from another point of the window (a list's menu is its window's) is walked once.
+                if (rows.empty() && !m_menusWalked.insert({type, menu.width, menu.height}).second) {
+                    CloseNewWindows(known);
+                    return;
+                }
+                first = menu;
+                rows = MenuRows(menu, 40);
+            }
+            if (k >= rows.size()) {
+                CloseNewWindows(known);
+                return;
+            }
+            const DesktopWindow was = w;
+            m_run.Click(menu.x + rows[k].x, menu.y + rows[k].y);
+            m_run.WaitSettled(250, 3000);
+            if (m_run.Geometry(menu)) {   // a submenu beside it, or a greyed command: the menu stays
+                CloseNewWindows(known);
+                continue;
+            }
+            ++m_commands;
+            CheckShown(std::to_string(type) + " window, context command " + std::to_string(k + 1), w, known);
+            CloseNewWindows(known);
+            if (m_run.Geometry(w) && (w.width != was.width || w.height != was.height)) {
+                m_run.RightClick(x, y);
+                m_run.WaitSettled(250, 3000);
+                for (const DesktopWindow& s : m_run.Windows("", true))
+                    if (!known.count(s.id) && m_run.Geometry(menu = s)) {
+                        m_run.Click(menu.x + rows[k].x, menu.y + rows[k].y);
+                        break;
+                    }
+                CDesktopRun::WaitUntil([&] { return m_run.Geometry(w) && w.width == was.width && w.height == was.height; },
+                                       5000);
+                CloseNewWindows(known);
+            }
+        }
+    }
+
     std::map<int, std::pair<int, int>> m_places;
+    std::set<std::tuple<int, int, int>> m_menusWalked;   // kind, menu width and height
+    int m_commands = 0;
     DesktopWindow m_other;
     std::vector<std::string> m_faults;
     int m_popups = 0;
 };
 
-TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOpensLiesAboveItsOwner)
+TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOrAContextCommandOpensLiesAboveItsOwner)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     std::map<int, DesktopWindow> placed;
@@ -206,6 +273,22 @@ TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOpensLiesAboveItsOwner)
     }
     std::printf("keys pressed: %d, pop-ups they opened: %d\n", pressed, m_popups);
     EXPECT_GT(m_popups, 0) << "no key opened a pop-up (the Level 2 window's stop and order boxes)";
+    const int byKeys = m_popups;
+    // The Level 2 window last: its menu shows its click sheet, which stays (it goes with its window) and
+    // lies over the windows below it.
+    std::vector<int> kinds = KeyKinds();
+    std::stable_partition(kinds.begin(), kinds.end(), [](int type) { return type != 129; });
+    for (int type : kinds) {
+        SCOPED_TRACE(std::to_string(type) + " window's context menu");
+        // At its centre (a list's own menu, where it has one) and between the Level 2 window's quote rows,
+        // where the window's own menu is.
+        DesktopWindow& w = placed[type];
+        ChooseEveryContextCommand(type, w, w.width / 2, w.height / 2);
+        ChooseEveryContextCommand(type, w, 200, 92);
+        m_run.Keys("Escape");   // a menu past its last row, still up
+    }
+    std::printf("context commands chosen: %d, pop-ups they opened: %d\n", m_commands, m_popups - byKeys);
+    EXPECT_GT(m_popups, byKeys) << "no context command opened a pop-up (the Level 2 window's Level1 Picker)";
     std::string faults;
     for (const std::string& f : m_faults)
         faults += "\n  " + f;
