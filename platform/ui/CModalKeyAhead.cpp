@@ -7,10 +7,13 @@
 #if defined(CP_HAVE_XCB) && QT_CONFIG(xcb)
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <set>
 
@@ -93,7 +96,7 @@ int QtKey(unsigned long sym)
 
 class KeyAheadFilter : public QAbstractNativeEventFilter {
 public:
-    explicit KeyAheadFilter(Display* display) : m_display(display) {}
+    KeyAheadFilter(Display* display, xcb_connection_t* connection) : m_display(display), m_connection(connection) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -109,7 +112,7 @@ public:
         QWidget* window = typedInto ? typedInto->window() : nullptr;
         if (m_pressAhead && !CKeyboard::KeyMoveFresh(m_pressSince))
             m_pressAhead = false;  // the toolkit never handed it on within the road's clock: it dropped it
-        if (m_held.empty() && !m_pressAhead && window && !Blocked(window)) {
+        if (m_held.empty() && !m_pressAhead && window && window->isVisible() && !Blocked(window) && !BoxComing()) {
             // The toolkit hands this one on itself; the keys after it wait until it has.
             if (kind == XCB_KEY_PRESS) {
                 m_pressAhead = true;
@@ -133,14 +136,69 @@ public:
         Schedule();
     }
 
+    void Activated(QWidget* window)
+    {
+        QWidget* box = KeyHolder();
+        if (!box || !BelongsTo(window, box))
+            return;
+        m_boxReached = box;
+        Schedule();
+    }
+
+    // The window under a box that is leaving takes the display's keyboard before the box leaves the
+    // display, when the box has it. Left to the display, the keyboard would go to no window (the keys
+    // typed then reach whatever lies under the pointer) until a window manager gives it to a window of
+    // its own choosing, which need not be the one under the box (the main window rather than a Level 2
+    // window); and the keys typed meanwhile would land there. No timestamp: the manager gave the box
+    // the keyboard at a time of its own, which a time the program knows may precede, and the display
+    // would then ignore the move.
+    void BoxLeaving(QWidget* box, QWidget* under)
+    {
+        xcb_connection_t* c = m_connection;
+        if (!c || !box->internalWinId() || !under->internalWinId() || !under->isVisible() || under->isMinimized())
+            return;
+        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool boxHasKeys = focus && focus->focus == static_cast<xcb_window_t>(box->internalWinId());
+        free(focus);
+        if (!boxHasKeys)
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(under->internalWinId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
     void LoopStarted()
     {
+        m_loopSince = std::chrono::steady_clock::now();
+        m_boxReached = nullptr;
         // A box came up: a key the toolkit still holds for a window it blocks is never handed on.
         m_pressAhead = false;
         Schedule();
     }
 
 private:
+    static bool BelongsTo(const QWidget* widget, const QWidget* box)
+    {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (w == box)
+                return true;
+        return false;
+    }
+
+    // Whether a box holding the keyboard is up that the display has not given the keyboard yet (a window
+    // manager maps and activates it in its own time): the keys for it wait, within the road's clock. A
+    // key that closed the box before the manager had taken it would have the manager activate the box
+    // after it left, and give the keyboard to a window of its choosing once it learns the box has gone.
+    bool BoxComing() const
+    {
+        QWidget* box = KeyHolder();
+        if (!box || QApplication::activePopupWidget() || box == m_boxReached.data())
+            return false;
+        if (QWidget* active = QApplication::activeWindow(); active && BelongsTo(active, box))
+            return false;
+        return CKeyboard::KeyMoveFresh(m_loopSince);
+    }
+
     // Whether the toolkit drops the keys of `window` now: a box holding the keyboard is modal to the whole
     // program, or to a window `window` is or belongs to. A window the box opened keeps its keys, and so
     // does every window while a menu or list is open.
@@ -263,6 +321,19 @@ private:
         m_stepPosted = false;
         if (m_held.empty() || m_pressAhead)
             return;
+        if (BoxComing()) {
+            // On again once it has the keyboard (Activated), or at the clock's end.
+            if (!m_wakePosted) {
+                m_wakePosted = true;
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    m_loopSince + CKeyboard::KeyMoveSettles() - std::chrono::steady_clock::now());
+                QTimer::singleShot(std::max<qint64>(left.count(), 0) + 1, qApp, [this] {
+                    m_wakePosted = false;
+                    Schedule();
+                });
+            }
+            return;
+        }
         const HELD_KEY held = m_held.front();
         m_held.pop_front();
         if (QWidget* window = WindowFor(held)) {
@@ -286,6 +357,7 @@ private:
     }
 
     Display* m_display;
+    xcb_connection_t* m_connection;
     std::deque<HELD_KEY> m_held;
     bool m_stepPosted = false;
     // The last press the toolkit was left to hand on, until it has.
@@ -294,6 +366,10 @@ private:
     quint64 m_pressTime = 0;
     std::chrono::steady_clock::time_point m_pressSince;
     QPointer<QWidget> m_lastWindow, m_lastOwner;
+    // The last modal loop's start, and the box holding the keyboard that the display has activated since.
+    std::chrono::steady_clock::time_point m_loopSince;
+    QPointer<QWidget> m_boxReached;
+    bool m_wakePosted = false;
     std::set<uint8_t> m_down;  // the keys down, by code
     uint8_t m_lastReleaseCode = 0;
     quint64 m_lastReleaseTime = 0;
@@ -310,7 +386,8 @@ void CModalKeyAhead::Install()
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    g_filter = new KeyAheadFilter(x11->display());  // lives as long as the program: the application holds it
+    // Lives as long as the program: the application holds it.
+    g_filter = new KeyAheadFilter(x11->display(), x11->connection());
     QCoreApplication::instance()->installNativeEventFilter(g_filter);
 }
 
@@ -326,10 +403,24 @@ void CModalKeyAhead::LoopStarted()
         g_filter->LoopStarted();
 }
 
+void CModalKeyAhead::Activated(QWidget* window)
+{
+    if (g_filter && window)
+        g_filter->Activated(window);
+}
+
+void CModalKeyAhead::BoxLeaving(QWidget* box, QWidget* under)
+{
+    if (g_filter && box && under && box != under)
+        g_filter->BoxLeaving(box, under);
+}
+
 #else
 
 void CModalKeyAhead::Install() {}
 void CModalKeyAhead::Seen(const QKeyEvent&) {}
 void CModalKeyAhead::LoopStarted() {}
+void CModalKeyAhead::Activated(QWidget*) {}
+void CModalKeyAhead::BoxLeaving(QWidget*, QWidget*) {}
 
 #endif

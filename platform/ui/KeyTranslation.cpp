@@ -284,6 +284,7 @@ struct KEY_HOLD {
     int ticket;
     QPointer<QWidget> window;
     bool given_up;  // the trader pressed a button on another window while it held
+    QPointer<QWidget> under;  // the window active as it began
 };
 std::vector<KEY_HOLD> g_holds;
 
@@ -304,6 +305,18 @@ QWidget* CurrentHolder()
             return box;
     }
     return nullptr;
+}
+
+// A box holding the keyboard leaves the display: the window it stood over (its owner, else the one
+// active as it came up) takes the keyboard first, unless the trader chose another window meanwhile.
+void HandKeysBack(const KEY_HOLD& hold)
+{
+    QWidget* box = hold.window.data();
+    if (!box || !box->isVisible() || hold.given_up)
+        return;
+    QWidget* under = box->parentWidget() ? box->parentWidget()->window() : hold.under.data();
+    if (under && under->isVisible() && !BelongsTo(under, box))
+        CModalKeyAhead::BoxLeaving(box, under);
 }
 
 // The box a key meant for `receiver` goes to instead, or none.
@@ -377,7 +390,8 @@ int HoldKeysFor(QWidget* box)
 {
     CP_ASSERT_UI_THREAD();
     static int next = 0;
-    g_holds.push_back(KEY_HOLD{++next, box, false});
+    QWidget* active = QApplication::activeWindow();
+    g_holds.push_back(KEY_HOLD{++next, box, false, active && !BelongsTo(active, box) ? active : nullptr});
     return next;
 }
 
@@ -386,6 +400,8 @@ void EndKeyHold(int ticket)
     CP_ASSERT_UI_THREAD();
     for (auto it = g_holds.begin(); it != g_holds.end(); ++it)
         if (it->ticket == ticket) {
+            // A dialog's loop ends before its window goes (a message box's window has gone already).
+            HandKeysBack(*it);
             g_holds.erase(it);
             return;
         }
@@ -411,8 +427,16 @@ protected:
     {
         // Every event passes here first; one posted from another thread came through Qt's queue.
         AcquirePostedEvent(ev);
-        if (ev->type() == QEvent::WindowActivate)
+        if (ev->type() == QEvent::WindowActivate) {
             NoteActivation(obj);
+            if (obj->isWidgetType())
+                CModalKeyAhead::Activated(static_cast<QWidget*>(obj));
+        }
+        // A box closed (a message box's button, the manager's close box) is sent this before it leaves.
+        if (ev->type() == QEvent::Close && obj->isWidgetType())
+            for (const KEY_HOLD& hold : g_holds)
+                if (hold.window.data() == obj)
+                    HandKeysBack(hold);
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
         if (ev->type() == QEvent::MouseButtonPress) {

@@ -80,19 +80,27 @@ TEST_F(KeyRoadDesktopTest, EscapeAndEnterOnATraderViewRowCloseNoPage)
                            "[Window settings\\Window 01]Window ID=282",
                            "[Window settings\\Window 01]Window rectangle=760,360,960,400"});
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    DesktopWindow view;
+    DesktopWindow view, sheet;
     ASSERT_TRUE(WindowAt(360, 400, view)) << "no Trader View";
-    const auto listsABuy = [&] { return HasColour(view.x + 145, view.y + 116, 60, 18, 0x008000); };
+    // Places on the page are the sheet's: under a manager the view's client area starts a title bar lower
+    // while the sheet stays at its place on the screen.
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (DesktopWindow w : m_run.Windows("Trader View", true))
+            if (w.id != view.id && m_run.Geometry(w) && w.x >= view.x && w.y > view.y && w.y < view.y + view.height)
+                return sheet = w, true;
+        return false;
+    })) << "the trader view shows no sheet of pages";
+    const auto listsABuy = [&] { return HasColour(sheet.x + 139, sheet.y + 37, 60, 18, 0x008000); };
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(WorkingLimitBuy(7401, "IBM", 1, "DEMO-1")));
     ASSERT_TRUE(CDesktopRun::WaitUntil(listsABuy)) << "the Orders page lists no order";
     const std::set<unsigned long> windows = Shown();
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);
-        m_run.Click(view.x + 100, view.y + 125);
+        m_run.Click(sheet.x + 94, sheet.y + 46);
         m_run.WaitSettled(300, 3000);
         m_run.Keys(key);
         m_run.WaitSettled(500, 5000);
-        EXPECT_TRUE(Shown().count(view.id)) << "the page sheet is gone";
+        EXPECT_TRUE(Shown().count(sheet.id)) << "the page sheet is gone";
         EXPECT_EQ(Shown(), windows);
     }
     EXPECT_TRUE(Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty());
