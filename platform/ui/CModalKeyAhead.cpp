@@ -19,6 +19,7 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CKeyboard.h"
+#include "platform/ui/CWndPrivate.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyTranslation.h"
 
@@ -145,17 +146,21 @@ public:
         Schedule();
     }
 
-    // The window under a box that is leaving takes the display's keyboard before the box leaves the
-    // display, when the box has it. Left to the display, the keyboard would go to no window (the keys
-    // typed then reach whatever lies under the pointer) until a window manager gives it to a window of
-    // its own choosing, which need not be the one under the box (the main window rather than a Level 2
-    // window); and the keys typed meanwhile would land there. No timestamp: the manager gave the box
-    // the keyboard at a time of its own, which a time the program knows may precede, and the display
-    // would then ignore the move.
+    // Under a window manager, the window under a box that is leaving takes the display's keyboard before
+    // the box leaves the display, when the box has it. Left to the display, the keyboard would go to no
+    // window (the keys typed then reach whatever lies under the pointer) until the manager gives it to a
+    // window of its own choosing, which need not be the one under the box (the main window rather than a
+    // Level 2 window); and the keys typed meanwhile would land there. Asked of the manager, the move would
+    // go to the box again (the window under it is blocked while the box is up), so the program moves the
+    // keyboard itself, at no timestamp: the manager gave the box the keyboard at a time of its own, which
+    // the last time the program knows may precede, and the display would then ignore the move; the
+    // manager's own later moves come with later times. On a bare display the program alone moves the
+    // keyboard, at the toolkit's times, and gives it on as it did before (a window it opens next takes it).
     void BoxLeaving(QWidget* box, QWidget* under)
     {
         xcb_connection_t* c = m_connection;
-        if (!c || !box->internalWinId() || !under->internalWinId() || !under->isVisible() || under->isMinimized())
+        if (!c || !box->internalWinId() || !under->internalWinId() || !under->isVisible() || under->isMinimized() ||
+            !CWndPrivate::WindowManagerRuns())
             return;
         xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
         const bool boxHasKeys = focus && focus->focus == static_cast<xcb_window_t>(box->internalWinId());
