@@ -4,7 +4,9 @@
 //   key typed ahead of a move of the keyboard (a click, a window opened by a key) goes where the keyboard
 //   was moved (KeyTranslation); a key the toolkit would drop around a box (typed before the key ahead of
 //   it reached the program, into a window a box blocks, into a window gone) is held with the keys after
-//   it and handed to this road in order, each once the one before has acted (CModalKeyAhead);
+//   it and handed to this road in order, each once the one before has acted and a box just up has the
+//   display's keyboard; a box leaving gives the display's keyboard to the window under it first
+//   (CModalKeyAhead);
 // - in the window that has it, the control holding the keyboard first: a text field keeps the keys that
 //   type or edit text (it takes or refuses each character, and a refused one is used up there with the
 //   field's mark), unless the window puts its own keys ahead of its fields (the Level 2 montage in its
