@@ -4,6 +4,7 @@
 // reaches the window's key operation from every control; the default key table and a trader's own
 // bindings are run through every focus kind of every window kind.
 
+#include "tests/platform/ui/TypedKeys.h"
 #include "SessionTestSupport.h"
 
 #include "hotkeys/CKeyMap.h"
@@ -309,15 +310,7 @@ namespace {
 // keys they double as), with the modifier flags held.
 KeyStroke StrokeOfKeyValue(std::uint16_t keyCode, std::uint16_t flags)
 {
-    const UINT scan = keyCode & 0xFFu;
-    const bool extended = (keyCode & 0x100u) != 0;
-    KeyStroke k;
-    for (UINT vk = 1; vk < 0xFF; ++vk) {
-        const KeyStroke m = MakeKeyStroke(vk);
-        if (m.scanCode == scan && (k.virtualKey == 0 || m.extended == extended))
-            k = m;
-    }
-    k.extended = extended;
+    KeyStroke k = KeyStrokeOfScanCode(keyCode & 0xFFu, (keyCode & 0x100u) != 0);
     k.shift = (flags & KEYFLAG_SHIFT) != 0;
     k.alt = (flags & KEYFLAG_ALT) != 0;
     k.ctrl = (flags & KEYFLAG_CTRL) != 0;

@@ -8,6 +8,7 @@
 // sheet in them (shown in turn), and the window itself where the command enables fields it greys at first.
 // Each walk gets an opener that runs the command or key again, for a box the walk closes.
 
+#include "tests/platform/ui/TypedKeys.h"
 #include "tests/windows/EveryWindowWalk.h"
 #include "tests/windows/MenuChooser.h"
 #include "tests/windows/NumberFieldWalk.h"
@@ -66,15 +67,7 @@ inline std::string SurfaceId(const CWnd& wnd)
 // flags held.
 inline KeyStroke StrokeOfKeyValue(std::uint16_t keyCode, std::uint16_t flags)
 {
-    const UINT scan = keyCode & 0xFFu;
-    const bool extended = (keyCode & KEYCODE_EXTENDED) != 0;
-    KeyStroke k;
-    for (UINT vk = 1; vk < 0xFF; ++vk) {
-        const KeyStroke m = MakeKeyStroke(vk);
-        if (m.scanCode == scan && (k.virtualKey == 0 || m.extended == extended))
-            k = m;
-    }
-    k.extended = extended;
+    KeyStroke k = KeyStrokeOfScanCode(keyCode & 0xFFu, (keyCode & KEYCODE_EXTENDED) != 0);
     k.leftShift = (flags & (KEYFLAG_SHIFT | KEYFLAG_LSHIFT)) != 0;
     k.leftCtrl = (flags & (KEYFLAG_CTRL | KEYFLAG_LCTRL)) != 0;
     k.leftAlt = (flags & (KEYFLAG_ALT | KEYFLAG_LALT)) != 0;
