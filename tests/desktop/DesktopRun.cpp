@@ -475,7 +475,7 @@ std::vector<std::string> CDesktopRun::Environment() const
 {
     std::vector<std::string> env = {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "CP_DATA_ROOT=" + m_folder,
                                     "XDG_RUNTIME_DIR=" + m_folder + "/runtime", "HOME=" + m_folder,
-                                    "LANG=C.UTF-8", "TZ=UTC"};
+                                    "LANG=C.UTF-8", "TZ=UTC", "CP_KEY_TRACE=1"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})

@@ -393,6 +393,20 @@ void CStopLimitDlg::OnOK()
 
 void CStopLimitDlg::OnCancel() { DestroyWindow(); }
 
+bool CStopLimitDlg::HoldsKeyboard() const
+{
+    const CWnd* active = CWnd::GetActiveWindow();
+    return active == this || (m_pOwner && active == m_pOwner->OwnerWindow());
+}
+
+void CStopLimitDlg::OnDestroy()
+{
+    // Whether the keyboard goes back to the Level 2 window as the box goes: only when the box (or that
+    // window) held it. A box closed because the trader clicked another window leaves the keyboard there.
+    m_bHandBack = HoldsKeyboard();
+    CDialog::OnDestroy();
+}
+
 void CStopLimitDlg::PostNcDestroy()
 {
     IClickSheetOwner* owner = m_pOwner;
@@ -400,7 +414,7 @@ void CStopLimitDlg::PostNcDestroy()
         if (CClickSheet* sheet = owner->GetClickSheet();
             sheet && sheet->IsWindow() && owner->GetSheetFlag(IClickSheetOwner::kSheetShown))
             sheet->ShowWindow(SW_SHOWNORMAL);
-        if (CWnd* w = owner->OwnerWindow())
+        if (CWnd* w = owner->OwnerWindow(); w && m_bHandBack)
             w->SetFocus();
         owner->OnStopLimitGone();
     }
