@@ -361,6 +361,12 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
                     CWindowEvents::Deliver(*w, activated);
         }
         SetFocus();
+        // A tool window holds the keyboard on a field, never on itself: one that no control of its own
+        // has chosen yet (just opened, by the menu, a key or the window system) starts on its first stop,
+        // so the first characters typed land there. The main window keeps its own: its first stop is
+        // Connect, which Enter would press. A focus handler may have closed the window meanwhile.
+        if (IsLiveObject(this) && !IsMainWindow() && IsWindow())
+            KeepFocusInWindow();
     }
     return TRUE;
 }
