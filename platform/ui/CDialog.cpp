@@ -111,7 +111,7 @@ BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
         if (dialog.exStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
         w->setWindowFlags(flags);
-        w->move(rect.left, rect.top);
+        CWndPrivate::MoveFrameTo(w, rect.left, rect.top);
         w->resize(rect.Width(), rect.Height());
     }
     m_font.DeleteObject();
