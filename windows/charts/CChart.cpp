@@ -181,7 +181,7 @@ BOOL CChart::OnInitDialog()
     }
     const bool loggedIn = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     if (!m_strSymbol.empty() && !loggedIn) {
-        SetCaptionText("Chart - " + m_strSymbol);
+        SetSymbolCaption(m_strSymbol);
         symbolEdit.SetWindowText(m_strSymbol);
     }
     SetStatus(loggedIn);
@@ -216,6 +216,13 @@ void CChart::SetStatus(bool loggedIn)
     statusButton.SetColors(loggedIn ? kGreen : kRed, kWhite);
     if (loggedIn)
         statusText.clear();
+}
+
+void CChart::SetSymbolCaption(const std::string& symbol)
+{
+    const std::string caption = "Chart - " + symbol;
+    SetCaption(caption);
+    SetCaptionText(caption);
 }
 
 void CChart::PublishFilter()
@@ -453,7 +460,7 @@ void CChart::LinkSymbol(const std::string& text)
         symbolEdit.SetFocus();
         return;
     }
-    SetCaptionText("Chart - " + m_strSymbol);
+    SetSymbolCaption(m_strSymbol);
     if (linkCheck && !overlayOn.load() && SameNoCase(SymbolBoxText(), m_strSymbol))
         return;
     symbolEdit.SetWindowText(m_strSymbol);
