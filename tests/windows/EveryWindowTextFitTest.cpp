@@ -453,7 +453,8 @@ const std::vector<LOGGED_IN_TEXTS>& LoggedInTexts()
 
 // Every box a window opens (the click sheet's pages, the order box, the stop-limit box, ...) as it shows
 // over its window, with what a logged-in trader sees in it: each text fits, and no control is cut by the
-// box's edge (the order box's third line was).
+// box's edge (the order box's third line was). Among them the chart's Chart Settings and the colours a
+// symbol link button opens.
 TEST_F(EveryWindowTextFitTest, EveryBoxAWindowOpens)
 {
     std::vector<std::string> faults;
@@ -481,6 +482,19 @@ TEST_F(EveryWindowTextFitTest, EveryBoxAWindowOpens)
         ASSERT_NE(shown, nullptr) << surface.name;
         const std::vector<std::string> found = AllFaults(surface.name, *shown);
         faults.insert(faults.end(), found.begin(), found.end());
+        // Every control shows whole inside its box (Chart Settings' CANCEL lay across the bottom edge).
+        RECT client{};
+        surface.wnd->GetClientRect(&client);
+        surface.wnd->ClientToScreen(&client);
+        for (CWnd* control : surface.wnd->Children()) {
+            if (!(control->GetStyle() & WS_CHILD) || !control->IsWindowVisible())
+                continue;
+            RECT r{};
+            control->GetWindowRect(&r);
+            if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+                faults.push_back(surface.name + " | control " + std::to_string(control->GetDlgCtrlID()) + " \"" +
+                                 control->GetWindowText() + "\" | reaches past the box's edge");
+        }
     });
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
 }
