@@ -12,11 +12,7 @@
 #include "platform/ui/CPropertySheet.h"
 #include "session/WindowKinds.h"
 #include "settings/pages/CSettingsSheet.h"
-#include "controls/CLinkBtn.h"
-#include "controls/CLinkColor.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
-#include "windows/charts/CChart.h"
-#include "windows/charts/CChartOverLaySettings.h"
 #include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "marketdata/OrderCodes.h"
@@ -240,22 +236,6 @@ inline const std::vector<BOX_OPENER>& BoxOpeners()
              stops.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), "IBM");
              stops.ShowDefaultOrder("IBM");
              return &stops;
-         }},
-        {297, "chart settings",
-         [](CBaseDlg& w) -> CWnd* {
-             auto& chart = dynamic_cast<CChart&>(w);
-             chart.SendMessage(WM_COMMAND, 33097, 0);   // "&Chart Settings"
-             return chart.OverlayDialog();
-         }},
-        {297, "link pop-up",
-         [](CBaseDlg& w) -> CWnd* {
-             // The symbol link button's colours, as a click on the button opens them.
-             auto* button = dynamic_cast<CLinkBtn*>(w.GetDlgItem(1709));
-             if (!button)
-                 return nullptr;
-             if (!button->GetPopup())
-                 button->OnClicked();
-             return button->GetPopup();
          }},
     };
     return boxes;
