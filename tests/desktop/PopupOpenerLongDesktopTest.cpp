@@ -22,17 +22,17 @@
 namespace {
 
 // Where the windows of the stored layout open (rectangles are stored as bottom, left, right, top): apart
-// from each other and from the main window.
 struct PLACED {
     int type;
     const char* name;
     int left, top, right, bottom;
 };
-constexpr PLACED kLevel2{129, "Level 2", 300, 40, 700, 540};
-constexpr PLACED kTraderView{282, "Trader View", 740, 40, 1240, 400};
-constexpr PLACED kRiskMonitor{1035, "Risk Monitor", 740, 460, 1240, 760};
+// from each other and from the main window, with room under the risk monitor for its Trader Information.
+constexpr PLACED kLevel2{129, "Level 2", 340, 40, 740, 440};
+constexpr PLACED kTraderView{282, "Trader View", 860, 40, 1360, 400};
+constexpr PLACED kRiskMonitor{1035, "Risk Monitor", 600, 470, 1100, 770};
 
-class PopupOpenerDesktopTest : public DesktopFixture {
+class PopupOpenerLongDesktop : public DesktopFixture {
 protected:
     // Scripts its own desks: the risk monitor's traders come from the risk desk.
     bool BareServer() const override { return true; }
@@ -93,7 +93,7 @@ struct POPUP {
     std::vector<CLOSING_BUTTON> buttons;
 };
 
-TEST_F(PopupOpenerDesktopTest, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsItCloses)
+TEST_F(PopupOpenerLongDesktop, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsItCloses)
 {
     StoreLayout();
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
@@ -101,6 +101,14 @@ TEST_F(PopupOpenerDesktopTest, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsI
     ASSERT_TRUE(WindowAt(kLevel2.left, kLevel2.top, level2)) << "no Level 2 window at its stored place";
     ASSERT_TRUE(WindowAt(kTraderView.left, kTraderView.top, traderView)) << "no Trader View at its stored place";
     ASSERT_TRUE(WindowAt(kRiskMonitor.left, kRiskMonitor.top, monitor)) << "no Risk Monitor at its stored place";
+    // The trader view's pages lie in a sheet of their own over it, the window their menus open from.
+    DesktopWindow pages;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (const DesktopWindow& w : m_run.Windows("Trader View"))
+            if (m_run.TransientFor(w) == traderView.id)
+                return pages = w, true;
+        return false;
+    })) << "the trader view opened without its sheet of pages";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !m_desk.Linked().empty(); }, 30000))
         << "the risk monitor linked no trader";
     m_run.WaitSettled(1000, 20000);
@@ -116,13 +124,13 @@ TEST_F(PopupOpenerDesktopTest, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsI
     const std::vector<POPUP> popups{
         {"Level1 Picker", &level2, [&] { menu(level2, 200, 92, "Down Down Down Down Down Down Down Return"); },
          {{"OK", 84 + 25, 186 + 7}, {"Cancel", 139 + 25, 186 + 7}}},
-        {"Level2 Columns Order", &level2, [&] { menu(level2, 100, bookY, "Up Return"); },
+        {"Bid Columns", &level2, [&] { menu(level2, 100, bookY, "Up Return"); },
          {{"OK", 11 + 18, 77 + 7}, {"Cancel", 50 + 18, 77 + 7}}},
-        {"Level2 Columns Order", &level2, [&] { menu(level2, 300, bookY, "Up Return"); },
+        {"Ask Columns", &level2, [&] { menu(level2, 300, bookY, "Up Return"); },
          {{"OK", 11 + 18, 77 + 7}, {"Cancel", 50 + 18, 77 + 7}}},
-        {"Columns Picker", &traderView, [&] { menu(traderView, 250, 200, "Up Right Return"); },
+        {"Columns Picker", &pages, [&] { menu(pages, 250, 150, "Up Right Return"); },
          {{"OK", 40 + 25, 162 + 7}, {"Cancel", 120 + 25, 162 + 7}}},
-        {"Trader View Colors", &traderView, [&] { menu(traderView, 250, 200, "Up Right Down Down Return"); },
+        {"Trader View Colors", &pages, [&] { menu(pages, 250, 150, "Up Right Down Down Return"); },
          {{"OK", 45 + 25, 170 + 7}, {"Cancel", 105 + 25, 170 + 7}}},
         {"Trader Information", &monitor, [&] { ContextCommand(monitor, 60, 28, 2); },
          {{"Apply", 150 + 27, 282 + 7}, {"Cancel", 210 + 27, 282 + 7}}},
@@ -138,7 +146,7 @@ TEST_F(PopupOpenerDesktopTest, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsI
             DesktopWindow& opener = *p.opener;
             ASSERT_TRUE(m_run.Geometry(opener));
             // The opener holds the keyboard, as the trader works in it.
-            m_run.ClickIn(opener, 6, 6);
+            m_run.ClickIn(opener, opener.width - 8, opener.height - 8);
             DesktopWindow popup;
             ASSERT_TRUE(m_run.Retry(std::string("the ") + p.caption + " from its window's menu", p.open,
                                     [&] { return m_run.WaitWindow(p.caption, popup, false, 3000); }))
