@@ -145,8 +145,12 @@ TEST_F(PopupOpenerLongDesktop, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsI
             SCOPED_TRACE(std::string(p.caption) + " closed by " + closing);
             DesktopWindow& opener = *p.opener;
             ASSERT_TRUE(m_run.Geometry(opener));
-            // The opener holds the keyboard, as the trader works in it.
-            m_run.ClickIn(opener, opener.width - 8, opener.height - 8);
+            // The opener holds the keyboard, as the trader works in it: a click by its lower right corner, in
+            // the risk monitor on its trader's row (its lower edge holds the filter's check boxes).
+            if (&opener == &monitor)
+                m_run.ClickIn(opener, 60, 28);
+            else
+                m_run.ClickIn(opener, opener.width - 8, opener.height - 8);
             DesktopWindow popup;
             ASSERT_TRUE(m_run.Retry(std::string("the ") + p.caption + " from its window's menu", p.open,
                                     [&] { return m_run.WaitWindow(p.caption, popup, false, 3000); }))
