@@ -375,6 +375,8 @@ BOOL CWnd::DestroyWindow()
     CP_ASSERT_UI_THREAD();
     if (!m_hWnd || d->destroying)
         return FALSE;
+    // Asked while the window and its owner are whole; it leaves the display below.
+    CWndPrivate::HandKeysBackOnLeaving(*this);
     d->destroying = true;
     const DispatchGuard alive(this);
     WindowProc(WM_DESTROY, 0, 0);
@@ -1049,7 +1051,11 @@ void CWnd::SyncToWidget()
         w->setEnabled(enabled);
     if (showPending) {
         switch (showCommand) {
-        case SW_HIDE: w->hide(); break;
+        case SW_HIDE:
+            if (w->isWindow())
+                CWndPrivate::HandKeysBackOnLeaving(*this);
+            w->hide();
+            break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE: w->showMinimized(); break;
         case SW_SHOWMAXIMIZED: w->showMaximized(); break;

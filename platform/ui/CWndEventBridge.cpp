@@ -246,8 +246,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             ApplyTaskbarButton(*widget, false, false);
         if (!ev->spontaneous())
             BringOntoScreen(widget);
-        if (!ev->spontaneous() && widget->isWindow())
+        if (!ev->spontaneous() && widget->isWindow()) {
+            NoteKeysBefore(*w, widget);
             StackOnShow(widget);
+        }
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return !alive.Alive();
