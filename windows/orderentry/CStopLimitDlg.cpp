@@ -114,6 +114,9 @@ BOOL CStopLimitDlg::OnInitDialog()
 {
     m_EditColors.Create(Settings());
     CDialog::OnInitDialog();
+    // "," typed into Size is the Level 2 window's "Reduce Size To Next 1000" on the box's size (StepShares);
+    // in the prices it is typed.
+    DeclareKeyException(static_cast<int>(kSize), SizeStepExceptionRow());
     const UINT priceIds[2] = {kStop, kLimit};
     for (int i = 0; i < 2; ++i) {
         m_PriceEdits[i] = std::make_unique<CCharFilterEdit>();
