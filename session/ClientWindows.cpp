@@ -140,12 +140,12 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         if (!HasStoredPlace(record.windowRect))
             KeepClearOfMainMenuBar(*window, *mainWindow);
     }
-    const bool shown = !(kind->hiddenUnlessShown && !show);
-    window->ShowWindow(shown ? SW_SHOWNORMAL : SW_HIDE);
     // A window the trader opens (a menu, a key, a command of another window) comes up on top with the
     // keyboard: left to the display, the window whose menu or key opened it kept the keyboard and, as the
     // keyboard came back to it once its menu closed, came up over it again. A window of the stored layout
-    // and the message center made for a message take neither.
+    // takes neither; the message center made for a message shows without the keyboard.
+    const bool shown = !(kind->hiddenUnlessShown && !show);
+    window->ShowWindow(!shown ? SW_HIDE : show ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
     if (shown && show && !reopeningLayout)
         window->SetForegroundWindow();
     {
@@ -515,9 +515,13 @@ void Client::DeliverStatusText(const std::string& text, int show)
         heldCenterTexts.push_back(text);
         return;
     }
+    // The window in use stays over the message center the text makes or shows.
+    CWnd* inUse = CWnd::GetActiveWindow();
+    bool cameUp = false;
     if (!center) {
         if (!show)
             return;
+        cameUp = true;
         WINDOW_SETTINGS record;
         record.windowId = StatusTextWindowType();
         if (!record.windowId || !CreateDialog(record, FALSE))
@@ -536,11 +540,11 @@ void Client::DeliverStatusText(const std::string& text, int show)
     // Not while a dialog the trader is answering is up (the settings sheet, a file chooser, a box): the
     // text waits in the list, and the next one after the dialog shows the window.
     if (show && CModalLoops::Count(mainWindow) == 0 && (!center->IsWindowVisible() || center->IsIconic())) {
-        CWnd* inUse = CWnd::GetActiveWindow();
         center->ShowWindow(SW_SHOWNOACTIVATE);
-        if (inUse && inUse != center)
-            inUse->BringWindowToTop();
+        cameUp = true;
     }
+    if (cameUp && inUse && inUse != center && inUse->IsWindowVisible())
+        inUse->BringWindowToTop();
 }
 
 void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn)

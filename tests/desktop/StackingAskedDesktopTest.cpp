@@ -170,7 +170,7 @@ TEST_F(StackingAskedDesktop, AnItemChosenInTheNewOrderSideListLeavesItOverTheInd
             EXPECT_TRUE(m_run.Retry("choosing a side", [&] {
                 m_run.Click(list.x + list.width / 2, list.y + list.height * (2 * item + 1) / 8);
             }, [&] { return !m_run.Geometry(list); }, 1500, 5)) << "the drop-down stayed";
-            EXPECT_TRUE(StaysAbove(order, arb)) << "choosing a side put the Index Arbitrage window over the New Order";
+            ASSERT_TRUE(StaysAbove(order, arb)) << "choosing a side put the Index Arbitrage window over the New Order";
             EXPECT_EQ(m_run.Focus(), order.id) << "choosing a side left the keyboard elsewhere";
         }
         m_run.CloseWindow(order);
