@@ -765,6 +765,8 @@ private:
     std::atomic<bool> messageCenterDismissed{false};
     static constexpr size_t kHeldCenterTexts = 200;
     std::deque<std::string> heldCenterTexts;
+    // Interface thread: the stored layout's windows are being made (none of them takes the keyboard).
+    bool reopeningLayout = false;
     std::atomic<bool> tickerOpen{false}, personalTickerOpen{false}, chartData{false};
 
     // ---- bookkeeping kept by the handler ----

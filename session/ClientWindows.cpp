@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "platform/ui/CModalLoops.h"
 #include "platform/ui/DialogTemplate.h"
@@ -139,7 +140,14 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         if (!HasStoredPlace(record.windowRect))
             KeepClearOfMainMenuBar(*window, *mainWindow);
     }
-    window->ShowWindow(kind->hiddenUnlessShown && !show ? SW_HIDE : SW_SHOWNORMAL);
+    // A window the trader opens (a menu, a key, a command of another window) comes up on top with the
+    // keyboard: left to the display, the window whose menu or key opened it kept the keyboard and, as the
+    // keyboard came back to it once its menu closed, came up over it again. A window of the stored layout
+    // takes neither; the message center made for a message shows without the keyboard.
+    const bool shown = !(kind->hiddenUnlessShown && !show);
+    window->ShowWindow(!shown ? SW_HIDE : show ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+    if (shown && show && !reopeningLayout)
+        window->SetForegroundWindow();
     {
         CSingleLock lock(objectLock);
         if (kind->takesStatusText) {
@@ -188,6 +196,7 @@ BOOL Client::OpenDialogs()
         CSingleLock lock(objectLock);
         const WINDOW_SETTINGS_ARRAY layout = settings->layout.windows;
         unopenedLayout.clear();
+        const bool reopeningBefore = std::exchange(reopeningLayout, true);
         std::set<uint32_t> reopenedOnce;
         size_t position = 0;
         for (const WINDOW_SETTINGS& record : layout) {
@@ -213,6 +222,7 @@ BOOL Client::OpenDialogs()
                     refused.push_back(record.windowId);
             }
         }
+        reopeningLayout = reopeningBefore;
     }
     LogOpenWindowCount();
     ReportRefusedWindows(refused);
@@ -505,9 +515,13 @@ void Client::DeliverStatusText(const std::string& text, int show)
         heldCenterTexts.push_back(text);
         return;
     }
+    // The window in use stays over the message center the text makes or shows.
+    CWnd* inUse = CWnd::GetActiveWindow();
+    bool cameUp = false;
     if (!center) {
         if (!show)
             return;
+        cameUp = true;
         WINDOW_SETTINGS record;
         record.windowId = StatusTextWindowType();
         if (!record.windowId || !CreateDialog(record, FALSE))
@@ -521,12 +535,16 @@ void Client::DeliverStatusText(const std::string& text, int show)
     auto message = std::make_unique<CMsgText>();
     SetField(message->text, std::string_view(text).substr(0, 511));
     center->PostMessage(WM_STATUS_TEXT, show ? 1 : 0, std::move(message));
-    // Not over a dialog the trader is answering (the settings sheet, a file chooser, a box): the text
-    // waits in the list, and the next one after the dialog brings the window up.
-    if (show && CModalLoops::Count(mainWindow) == 0) {
-        center->ShowWindow(SW_RESTORE);
-        center->BringWindowToTop();
+    // The trader is shown it (a hidden or minimised message center shows again) without its taking the
+    // keyboard or coming over the window in use: a message comes at any moment, in the middle of typing.
+    // Not while a dialog the trader is answering is up (the settings sheet, a file chooser, a box): the
+    // text waits in the list, and the next one after the dialog shows the window.
+    if (show && CModalLoops::Count(mainWindow) == 0 && (!center->IsWindowVisible() || center->IsIconic())) {
+        center->ShowWindow(SW_SHOWNOACTIVATE);
+        cameUp = true;
     }
+    if (cameUp && inUse && inUse != center && inUse->IsWindowVisible())
+        inUse->BringWindowToTop();
 }
 
 void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn)

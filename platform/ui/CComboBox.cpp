@@ -3,6 +3,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -29,6 +30,14 @@ public:
             if (dropped > width())
                 view()->setMinimumWidth(dropped);
         }
+        // Opened by the press that makes its window the active one (a window of ours with no window
+        // manager to activate it first): the toolkit takes no activation while the list is up, and as
+        // the list closes it gave the focus back to the window it still held active, which came up over
+        // this one. The window the list belongs to is the active one from here.
+        QWidget* top = window();
+        if (QApplication::mouseButtons() != Qt::NoButton && top->isVisible() && !top->isActiveWindow() &&
+            !QApplication::activePopupWidget())
+            QApplication::setActiveWindow(top);
         QComboBox::showPopup();
     }
     void hidePopup() override

@@ -1064,6 +1064,9 @@ void CWnd::SyncToWidget()
         case SW_SHOWNA:
         case SW_SHOWNOACTIVATE:
             w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            // At its last size and place: a minimised window comes back too, still without the keyboard.
+            if (showCommand == SW_SHOWNOACTIVATE && w->isWindow() && (w->windowState() & Qt::WindowMinimized))
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             w->show();
             w->setAttribute(Qt::WA_ShowWithoutActivating, false);
             break;

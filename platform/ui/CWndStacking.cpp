@@ -116,6 +116,26 @@ void KeepAboveLayerUp()
     }
 }
 
+// A modal window that holds the keyboard (a box, a dialog, a chooser whose loop runs) lies over the windows
+// it holds it from: one the program raises or shows meanwhile (a layout's windows made anew under the
+// settings sheet, with their pop-ups) goes under it again, and so does a window the manager put over it.
+// A click on another window ends the hold, and that window comes up. Its own pop-ups stay over it.
+// True when it raised the modal window.
+bool KeepModalUp(QWidget* raised)
+{
+    QWidget* modal = KeyHolder();
+    if (!modal || !modal->isVisible())
+        return false;
+    modal = modal->window();
+    int depth = 0;
+    for (const QWidget* w = raised; w && depth < 16; w = CWndPrivate::OwnerOf(w), ++depth)
+        if (w == modal)
+            return false;
+    modal->raise();
+    RaiseTree(modal, 0);
+    return true;
+}
+
 #ifdef CP_STACKING_X11
 xcb_connection_t* Connection()
 {
@@ -197,6 +217,7 @@ void AfterMap(QWidget* window)
         // manager keeps a transient over its owner from its next raise on, so they are raised once here.
         CWndPrivate::restacking = true;
         RaiseTree(w, 0);
+        KeepModalUp(w);
         if (!CWndPrivate::WindowManagerRuns())
             KeepAboveLayerUp();
         CWndPrivate::restacking = false;
@@ -299,6 +320,7 @@ void CWndPrivate::Raised(QWidget* window, bool surely)
         if (surely) {
             restacking = true;
             RaiseTree(top, 0);
+            KeepModalUp(top);
             restacking = false;
         }
         return;
@@ -307,7 +329,7 @@ void CWndPrivate::Raised(QWidget* window, bool surely)
     NoteRaised(top);
     top->raise();
     RaiseTree(top, 0);
-    if (!InAboveLayer(top))
+    if (KeepModalUp(top) || !InAboveLayer(top))
         KeepAboveLayerUp();
     restacking = false;
 }
@@ -340,6 +362,7 @@ void CWndPrivate::StackOnShow(QWidget* window)
     window->raise();
     // Pop-ups shown while their owner was hidden (a sheet shown as its window opens) go over it.
     RaiseTree(window, 0);
+    KeepModalUp(window);
     restacking = false;
 }
 

@@ -414,8 +414,11 @@ void CStopLimitDlg::PostNcDestroy()
 {
     IClickSheetOwner* owner = m_pOwner;
     if (owner) {
-        if (CClickSheet* sheet = owner->GetClickSheet();
-            sheet && sheet->IsWindow() && owner->GetSheetFlag(IClickSheetOwner::kSheetShown))
+        // Shown again when it was shown as the box came, on either page (its two-sided page has a flag
+        // of its own: by the click entry's alone the sheet hidden for the box stayed hidden for good).
+        if (CClickSheet* sheet = owner->GetClickSheet(); sheet && sheet->IsWindow() &&
+                                                          (owner->GetSheetFlag(IClickSheetOwner::kSheetShown) ||
+                                                           owner->GetSheetFlag(IClickSheetOwner::kTwoSidedActive)))
             sheet->ShowWindow(SW_SHOWNORMAL);
         if (CWnd* w = owner->OwnerWindow(); w && m_bHandBack)
             w->SetFocus();
