@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -305,7 +307,8 @@ void CEdit::OnSetFocus(CWnd* oldWnd)
 
 void CEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    if (ch >= 0x20) {
+    // DEL is the Delete key, which edits: no character typed.
+    if (ch >= 0x20 && ch != 0x7F) {
         // The digits-only style drops every other printable character, and a full edit drops any
         // character that replaces no selected text.
         int start = 0, end = 0;
@@ -408,11 +411,55 @@ FIELD_READING NoNumberIn(int id)
 
 }  // namespace
 
+namespace {
+
+// The refusals marked fields answered and that no box has shown yet, by field (any thread).
+std::mutex g_toldLock;
+std::vector<std::pair<CEdit*, std::string>> g_untold;
+
+}  // namespace
+
+CEdit::~CEdit()
+{
+    std::lock_guard lock(g_toldLock);
+    std::erase_if(g_untold, [this](const auto& entry) { return entry.first == this; });
+}
+
 FIELD_READING CEdit::ReadNumber() const
 {
     if (!m_number)
         return NoNumberIn(GetDlgCtrlID());
-    return ReadNumberField(GetWindowText(), IsTypingRefused(), *m_number);
+    const bool marked = IsTypingRefused();
+    FIELD_READING reading = ReadNumberField(GetWindowText(), marked, *m_number);
+    if (marked) {
+        // Kept until a box shows it: only then has the trader seen what the field reads.
+        std::lock_guard lock(g_toldLock);
+        auto* self = const_cast<CEdit*>(this);
+        std::erase_if(g_untold, [self](const auto& entry) { return entry.first == self; });
+        g_untold.emplace_back(self, reading.refusal);
+    }
+    return reading;
+}
+
+void CEdit::NoteBoxShown(const std::string& text)
+{
+    std::vector<std::pair<CEdit*, std::string>> told;
+    {
+        std::lock_guard lock(g_toldLock);
+        for (auto it = g_untold.begin(); it != g_untold.end();) {
+            if (text.find(it->second) != std::string::npos) {
+                told.push_back(std::move(*it));
+                it = g_untold.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // The mark ends only while the field still reads what the box said.
+    for (auto& [edit, refusal] : told)
+        if (edit->IsTypingRefused() && edit->m_number &&
+            TypedNumberDroppedKeyRefusal(*edit->m_number, edit->GetWindowText()) == refusal)
+            edit->ClearTypingRefused();
 }
 
 FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)

@@ -12,6 +12,7 @@
 
 class CEdit : public CWnd {
 public:
+    ~CEdit() override;
     void LimitText(int maxChars = 0);  // 0: no limit (any thread)
     void SetLimitText(int maxChars) { LimitText(maxChars); }
     int GetLimitText() const;
@@ -55,6 +56,10 @@ public:
     void ClearTypingRefused() { m_typingRefused = false; }
     // The mark of the edit `id` of `dialog` (false when it is no edit).
     static bool TypingRefusedIn(const CWnd& dialog, int id);
+    // A message box shows `text`: each marked field whose refusal (what ReadNumber answered for its mark,
+    // naming the field and what it reads) the box shows has told the trader what it reads, and its mark
+    // ends, so the next command with the field unchanged takes the number it shows. Interface thread.
+    static void NoteBoxShown(const std::string& text);
     // The key being typed wrote the field's value as the trader meant it (a letter a filter turns into
     // its word): it leaves no mark, whatever the box held before.
     void KeyWroteValue()
@@ -74,6 +79,8 @@ public:
     // The key being typed into the edit reached it: `before` and the selection were its text, `typed`
     // the character (or the text pasted); marks the edit when the text is not that put in that place.
     void NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed);
+    // A key that edits (Delete, Backspace, the arrows, Home, End, a selection) types no character and never
+    // marks the edit.
     // A key that deletes text left the box empty: the trader emptied it.
     void NoteEmptiedByKey() { ClearTypingRefused(); }
     // A key that deletes text changed the box: what it shows is the trader's now.

@@ -242,6 +242,23 @@ void CStopLimitDlg::StepPrice(float step, bool up)
     }
 }
 
+namespace {
+
+// The window's size steps ("Increase/Reduce Size To Next 100/1000/CUSTOM"), which StepShares carries out.
+bool IsSizeStepCommand(int command)
+{
+    switch (command) {
+    case CMD_INCREASE_SIZE_TO_NEXT_100: case CMD_INCREASE_SIZE_TO_NEXT_1000:
+    case CMD_REDUCE_SIZE_TO_NEXT_100: case CMD_REDUCE_SIZE_TO_NEXT_1000:
+    case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM: case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void CStopLimitDlg::StepShares(int step, bool up)
 {
     // Only the size edit holding the keyboard steps: a key typed into a price edit is that edit's.
@@ -305,8 +322,19 @@ BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
             const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, KEY_CONTEXT_LEVEL2)
                                            : COMMAND_TYPE(0);
             const bool quickLot = IsQuickLotCommand(command) && s->layout.trading.useQuickLotKeysForStop;
-            if ((quickLot || !padDigit) && m_pOwner)
+            if ((quickLot || !padDigit) && m_pOwner) {
+                // A size step typed into Size ("," for "Reduce Size To Next 1000") is the window's key, not a
+                // character of the size: handed on as the window's own, so that no field keeps it, and the
+                // window steps this box's size (StepShares) as it does for the key typed anywhere.
+                CWnd* window = m_pOwner->OwnerWindow();
+                if (IsSizeStepCommand(command) && window && GetFocus() && GetFocus() == GetDlgItem(kSize) &&
+                    GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+                    MSG own = *msg;
+                    own.hwnd = window->GetSafeHwnd();
+                    return m_pOwner->OwnerPreTranslate(&own);
+                }
                 return m_pOwner->OwnerPreTranslate(msg);
+            }
         }
         if (topDigit && (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             && m_pOwner)

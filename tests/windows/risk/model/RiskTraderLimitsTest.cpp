@@ -207,7 +207,7 @@ TEST(RiskTraderLimits, SymbolListAndDecimalCharacters)
         unsigned ch;
         bool swallowed;
     } cases[] = {
-        {"1000", '5', false}, {"1000", '.', false}, {"1000.5", '.', true}, {"1000", '-', true},
+        {"1000", '5', false}, {"1000", '.', false}, {"1000.5", '.', true}, {"1000", '-', true}, {"1", ',', false},
         {"1000", 'a', true},  {"1000", 8, false},   {"", 13, false},      {"", 27, false}, {"", ' ', true},
     };
     for (const Case& c : cases)
