@@ -106,7 +106,7 @@ std::string TypedNumberDroppedKeyRefusal(const NUMBER_FIELD& field, std::string_
 // trader typed into the field never showed in it (a filter, a hotkey or the window's own command took
 // it, or the program emptied the box under the key), so the text is not what was typed and is refused
 // whole whatever it reads as, with TypedNumberDroppedKeyRefusal. Once the trader has been shown that
-// refusal the field takes what it reads (CEdit ends its mark).
+// refusal the field takes what it reads while it reads that (CEdit::NoteBoxShown).
 struct FIELD_READING {
     TYPED_STATUS status = TYPED_STATUS::Refused;   // NotANumber and Refused are both refusals
     double value = 0;          // when taken: the record's value

@@ -429,8 +429,13 @@ FIELD_READING CEdit::ReadNumber() const
 {
     if (!m_number)
         return NoNumberIn(GetDlgCtrlID());
-    const bool marked = IsTypingRefused();
-    FIELD_READING reading = ReadNumberField(GetWindowText(), marked, *m_number);
+    const std::string text = GetWindowText();
+    bool marked = IsTypingRefused();
+    if (marked) {
+        std::lock_guard lock(StateLock());
+        marked = m_toldText != text;   // told what it reads, and it still reads that: taken as it shows
+    }
+    FIELD_READING reading = ReadNumberField(text, marked, *m_number);
     if (marked) {
         // Kept until a box shows it: only then has the trader seen what the field reads.
         std::lock_guard lock(g_toldLock);
@@ -455,11 +460,29 @@ void CEdit::NoteBoxShown(const std::string& text)
             }
         }
     }
-    // The mark ends only while the field still reads what the box said.
-    for (auto& [edit, refusal] : told)
-        if (edit->IsTypingRefused() && edit->m_number &&
-            TypedNumberDroppedKeyRefusal(*edit->m_number, edit->GetWindowText()) == refusal)
-            edit->ClearTypingRefused();
+    // Told only while the field still reads what the box said.
+    for (auto& [edit, refusal] : told) {
+        const std::string text = edit->GetWindowText();
+        if (edit->IsTypingRefused() && edit->m_number && TypedNumberDroppedKeyRefusal(*edit->m_number, text) == refusal) {
+            std::lock_guard lock(edit->StateLock());
+            edit->m_toldText = text;
+        }
+    }
+}
+
+void CEdit::MarkTypingRefused()
+{
+    m_markSeen = false;
+    m_typingRefused = true;
+    std::lock_guard lock(StateLock());
+    m_toldText.reset();   // a key dropped again: what the field reads is to be told again
+}
+
+void CEdit::ClearTypingRefused()
+{
+    m_typingRefused = false;
+    std::lock_guard lock(StateLock());
+    m_toldText.reset();
 }
 
 FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)

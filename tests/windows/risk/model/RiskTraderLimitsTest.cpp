@@ -260,7 +260,8 @@ TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
         Type(form, f, form.fields[static_cast<size_t>(f)], true);
         std::string refusal;
         EXPECT_EQ(RefusedTraderLimit(form, refusal), f) << name << ": a dropped key refuses the shown text";
-        EXPECT_EQ(refusal, TypedNumberRefusal(LimitField(f))) << "names no text nobody typed";
+        EXPECT_EQ(refusal, TypedNumberDroppedKeyRefusal(LimitField(f), form.fields[static_cast<size_t>(f)]))
+            << "says what the field reads";
     }
     std::string none;
     EXPECT_EQ(RefusedTraderLimit(TraderLimitsForm(Stored()), none), RL_FIELD_COUNT) << "the record as shown: " << none;
