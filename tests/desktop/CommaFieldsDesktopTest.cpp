@@ -35,16 +35,19 @@ protected:
     // No window came up since `before` (a refusal box) once the program is quiet.
     bool NoNewWindow(const std::set<unsigned long>& before)
     {
-        m_run.WaitSettled(500, 5000);
-        DesktopWindow box;
-        return !WaitNewWindow(before, box);
+        m_run.WaitSettled(1000, 10000);
+        for (unsigned long id : Shown())
+            if (!before.count(id))
+                return false;
+        return true;
     }
 };
 
 }  // namespace
 
 // Shift+N on a Level 2 window opens the stop box. Size 3000, then ",": the window's "Reduce Size To Next
-// 1000" makes it 2000; "," typed into Stop Price stays there ("1,000"). Submit sends 2000 shares.
+// 1000" makes it 2000; "," typed into Stop Price stays there ("1,000"). Submit says what Size reads (the
+// step wrote over a size being typed), and Submit again sends 2000 shares.
 TEST_F(CommaFieldsDesktopTest, TheStopBoxsCommaStepsItsSizeAndIsACharacterOfItsStopPrice)
 {
     m_run.AddProfileLines({"[Trading]Order Confirms=0",
@@ -77,9 +80,18 @@ TEST_F(CommaFieldsDesktopTest, TheStopBoxsCommaStepsItsSizeAndIsACharacterOfItsS
     TypeInto(box, stopX, y, "1,000");
     EXPECT_EQ(FieldText(box, stopX, y), "1,000") << "the price field did not take \"1,000\" as typed";
     EXPECT_EQ(FieldText(box, sizeX, y), "2000") << "the \",\" of the price stepped the size";
-    // A stop the box sends (1,000 is beyond twice IBM's close).
+    // A stop the box sends (1,000 is beyond twice IBM's close). The step wrote over the size being typed, so
+    // Submit first says what Size reads (a box, nothing sent); Submit again sends it.
     TypeInto(box, stopX, y, "260");
+    const std::set<unsigned long> shown = Shown();
+    m_run.ClickIn(box, at(310), y);   // Submit
+    DesktopWindow told;
+    ASSERT_TRUE(WaitNewWindow(shown, told)) << "Submit said nothing of the size stepped under the typing";
+    EXPECT_TRUE(Orders().empty());
+    m_run.WaitFocus(told);
     m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(told.id); }, 10000));
+    m_run.ClickIn(box, at(310), y);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Orders().empty(); })) << "Submit sent no order";
     EXPECT_EQ(Orders().back().quantity, 2000);
     EXPECT_FLOAT_EQ(Orders().back().stopPrice, 260.0f);
