@@ -100,7 +100,8 @@ std::vector<std::string> TypedTexts()
 // asks the field for its number: one line per answer that is not the rule's answer to the typed text
 // (another number, a number for a text the rule refuses, or an empty box for a typed text). A field may
 // refuse a text the rule takes (its filter took a key): it answers with the field's own refusal.
-std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CWnd& surface, int& typed)
+std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CWnd& surface, int& typed,
+                                      const CScriptedAnswerer& answers)
 {
     std::vector<std::string> faults;
     for (CEdit* edit : NumberFields(surface)) {
@@ -108,12 +109,20 @@ std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CW
         const std::string before = edit->GetWindowText();
         for (const std::string& text : TypedTexts()) {
             for (AFTER after : kAfters) {
+                const size_t boxesBefore = answers.Asked().size();
                 if (!numberfields::TypeAfresh(window, *edit, text) ||
                     !numberfields::LeaveAndComeBack(window, *edit, after))
                     return faults;   // the window closed itself on a key: nothing more to type into
                 const FIELD_READING rule = ReadNumberField(text, false, *edit->NumberField());
                 const FIELD_READING field = edit->ReadNumber();
-                const bool wrong = field.Empty() || (field.Taken() && (!rule.Taken() || field.value != rule.value));
+                // A box already said what the field reads (a window that refuses as it is typed into): the
+                // field takes it as it shows.
+                const std::string told = TypedNumberDroppedKeyRefusal(*edit->NumberField(), edit->GetWindowText());
+                const auto asked = answers.Asked();
+                const bool shownTold = std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(std::min(boxesBefore, asked.size())),
+                                                   asked.end(),
+                                                   [&](const auto& q) { return q.text.find(told) != std::string::npos; });
+                const bool wrong = field.Empty() || (field.Taken() && !shownTold && (!rule.Taken() || field.value != rule.value));
                 if (wrong)
                     faults.push_back(where + " | " + numberfields::EditName(*edit) + " \"" + edit->NumberField()->name +
                                      "\" | typed \"" + text + "\"" + numberfields::AfterName(after) + ": shows \"" +
@@ -139,7 +148,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryWindowAndBoxAnswersWhatWasTy
     std::vector<std::string> faults;
     int typed = 0;
     auto visit = [&](everywindow::SURFACE& s) {
-        const std::vector<std::string> found = WrongAnswers(s.name, *s.window, *s.wnd, typed);
+        const std::vector<std::string> found = WrongAnswers(s.name, *s.window, *s.wnd, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     };
     everywindow::ForEachDescribedKind(*m_client, visit);
@@ -153,7 +162,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEverySettingsPageAnswersWhatWasTy
     std::vector<std::string> faults;
     int typed = 0;
     everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet& sheet, everywindow::SURFACE& s) {
-        const std::vector<std::string> found = WrongAnswers(s.name, sheet, *s.wnd, typed);
+        const std::vector<std::string> found = WrongAnswers(s.name, sheet, *s.wnd, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(typed, 10) << "the walk found the pages' number fields";
@@ -166,7 +175,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryTemplateAnswersWhatWasTyped)
     std::vector<std::string> faults;
     int typed = 0;
     everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
-        const std::vector<std::string> found = WrongAnswers(std::to_string(t.id) + " " + t.caption, dialog, dialog, typed);
+        const std::vector<std::string> found = WrongAnswers(std::to_string(t.id) + " " + t.caption, dialog, dialog, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(typed, 20) << "the templates' number fields were typed into";

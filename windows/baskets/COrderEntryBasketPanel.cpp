@@ -1084,9 +1084,6 @@ void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent, bool typed)
             if (SessionLog())
                 SessionLog()->WriteLog("Basket Order Entry: " + result.refusal);
             MessageBox(result.refusal, "Basket Order Entry", MB_ICONERROR);
-            // A key dropped from the box: it has shown what it reads, which the rows carry from now on.
-            if (EntryReading(1591).Taken())
-                ApplyAdjustmentBox(fromPercent, typed);
         }
         return;
     case CAdjustmentBoxState::Action::RemoveMinus:

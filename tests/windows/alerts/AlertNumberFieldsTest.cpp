@@ -60,7 +60,7 @@ void Between(CWnd* w, CWnd* edit, UINT elsewhere, BETWEEN what)
     if (asked.empty())
         return ::testing::AssertionFailure() << "no box shown";
     const std::string text = asked.back().text;
-    if (text.rfind(name + " must be a ", 0) == 0)
+    if (text.rfind(name + " must be a ", 0) == 0 || text.rfind("A character typed into " + name + " was not taken", 0) == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the box said: " << text;
 }

@@ -63,7 +63,8 @@ inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answer
         return ::testing::AssertionFailure() << "no box shown";
     const NUMBER_FIELD& field = *edit->NumberField();
     const std::string text = asked.back().text;
-    if (text.rfind(field.name + " must be a ", 0) == 0)
+    if (text.rfind(field.name + " must be a ", 0) == 0 ||
+        text.rfind("A character typed into " + field.name + " was not taken", 0) == 0)
         return ::testing::AssertionSuccess();
     const FIELD_READING reading = ReadNumberField(edit->GetWindowText(), edit->IsTypingRefused(), field);
     if (!reading.Refused())
