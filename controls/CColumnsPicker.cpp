@@ -59,6 +59,8 @@ CColumnsPicker* CColumnsPicker::OpenFor(CWnd* pOwner, const std::string& strColu
             delete picker;
             return nullptr;
         }
+        // The window system keeps it with its window and gives the keyboard back there.
+        picker->SetOwner(pOwner);
     }
     picker->ShowWindow(SW_SHOW);
     picker->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

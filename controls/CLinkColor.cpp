@@ -70,7 +70,8 @@ void CLinkColor::LayoutPopup()
     const SIZE a = dc.GetTextExtent(m_strNoLinkText);
     const SIZE b = dc.GetTextExtent(m_strAllText);
     dc.SelectObject(old);
-    const int tx = std::max(a.cx, b.cx) + 2 * m;
+    // The boxes draw their text inside a one-pixel frame: room for it too, so the text shows whole.
+    const int tx = std::max(a.cx, b.cx) + 2 * m + 2;
     const int ty = std::max(a.cy, b.cy) + 4 * m + 2;
 
     m_nNumColumns = 1;

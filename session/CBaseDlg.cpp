@@ -8,7 +8,6 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CKeyboard.h"
 #include "platform/ui/CDC.h"
-#include "platform/ui/CEdit.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
 #include "session/CWindowEvents.h"
@@ -170,15 +169,9 @@ WINDOW_KEY CBaseDlg::KeyOf(const MSG* msg, UINT key, UINT mask) const
     const auto keyCode = static_cast<std::uint16_t>((static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu) >> 16);
     k.command = OwnKeyCommand(keyCode, k.modifiers);
     k.windowsOwn = k.command != CMD_UNASSIGNED;
-    if (const auto* edit = dynamic_cast<const CEdit*>(target); edit && edit->NumberField()) {
-        const NUMBER_FIELD& field = *edit->NumberField();
-        static const NUMBER_FIELD shares = SharesField("");
-        // The size the window steps: its "Size" field of an order's shares.
-        const bool holdsShares = field.name == "Size" && field.record == shares.record &&
-                                 field.decimals == shares.decimals && field.maximum == shares.maximum;
-        const char typed = MainBlockCharacter(key, (mask & (KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT)) != 0);
-        k.sharesFieldRefuses = holdsShares && typed != 0 && !edit->TakesNumberChar(static_cast<unsigned char>(typed));
-    }
+    constexpr UINT kShift = KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT;
+    constexpr UINT kCtrl = KEYFLAG_CTRL | KEYFLAG_LCTRL | KEYFLAG_RCTRL, kAlt = KEYFLAG_ALT | KEYFLAG_LALT | KEYFLAG_RALT;
+    k.declared = CKeyboard::DeclaredOwner(target, key, (mask & kShift) != 0, (mask & kCtrl) != 0, (mask & kAlt) != 0);
     ISessionSettings* settings = SessionSettings();
     if (!k.windowsOwn && settings && settings->GetSettings())
         k.command = settings->GetSettings()->layout.keyMap.GetCommand(keyCode, k.modifiers, KeyContext());
@@ -194,7 +187,11 @@ KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
         CWnd* target = CWnd::FromHandle(msg->hwnd);
         CWnd* top = target ? target->GetTopLevelParent() : nullptr;
         const bool othersField = top && top != const_cast<CBaseDlg*>(this)->GetTopLevelParent();
-        return othersField && CKeyboard::FieldKeepsKey(*msg) ? KeyRoute::Control : KeyRoute::KeyMap;
+        if (!othersField)
+            return KeyRoute::KeyMap;
+        const auto keyCode = static_cast<std::uint16_t>((static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu) >> 16);
+        const bool binds = OwnKeyCommand(keyCode, static_cast<std::uint16_t>(mask)) != CMD_UNASSIGNED;
+        return CKeyboard::FieldKeepsKey(*msg, binds) ? KeyRoute::Control : KeyRoute::KeyMap;
     }
     return RouteOfWindowKey(KeyOf(msg, key, mask));
 }
@@ -361,6 +358,12 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
                     CWindowEvents::Deliver(*w, activated);
         }
         SetFocus();
+        // A tool window holds the keyboard on a field, never on itself: one that no control of its own
+        // has chosen yet (just opened, by the menu, a key or the window system) starts on its first stop,
+        // so the first characters typed land there. The main window keeps its own: its first stop is
+        // Connect, which Enter would press. A focus handler may have closed the window meanwhile.
+        if (IsLiveObject(this) && !IsMainWindow() && IsWindow())
+            KeepFocusInWindow();
     }
     return TRUE;
 }

@@ -97,6 +97,8 @@ void Client::EraseServerRecords()
             CSingleLock cancels(cancelsLock);
             cancelsById.clear();
         }
+        // The located shares too: the server's day brings its locates again.
+        executionsByKey.clear();
         {
             CSingleLock held(positionsLock);
             positions.clear();

@@ -1,20 +1,13 @@
 #include "session/KeyRoute.h"
 
 #include "hotkeys/CKeyMap.h"
-#include "hotkeys/TextFieldKeys.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CKeyboard.h"
 
 namespace {
 
 constexpr unsigned U(int vk) { return static_cast<unsigned>(vk); }
 constexpr std::uint16_t kShiftOnly = KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT;
-
-bool IsMainBlockCharacter(unsigned vk)
-{
-    constexpr unsigned kOem8 = 0xDF;
-    return vk == U(VK_SPACE) || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
-           (vk >= U(VK_OEM_1) && vk <= U(VK_OEM_3)) || (vk >= U(VK_OEM_4) && vk <= kOem8) || vk == U(VK_OEM_102);
-}
 
 bool IsModifierKey(unsigned vk)
 {
@@ -22,29 +15,29 @@ bool IsModifierKey(unsigned vk)
            (vk >= U(VK_LSHIFT) && vk <= U(VK_RMENU));
 }
 
-bool IsMapEverywhereKey(unsigned vk, std::uint16_t modifiers)
+KeyClass ClassOf(unsigned vk, std::uint16_t modifiers)
 {
-    return (modifiers & ~kShiftOnly) != 0 || (vk >= U(VK_F1) && vk <= U(VK_F24));
+    return KeyClassOf(vk, (modifiers & kShiftOnly) != 0, (modifiers & (KEYFLAG_CTRL | KEYFLAG_LCTRL | KEYFLAG_RCTRL)) != 0,
+                      (modifiers & (KEYFLAG_ALT | KEYFLAG_LALT | KEYFLAG_RALT)) != 0);
+}
+
+KeyRoute RouteOfOwner(KeyOwner owner)
+{
+    switch (owner) {
+    case KeyOwner::Field:
+    case KeyOwner::FieldUnlessBound: return KeyRoute::Control;
+    case KeyOwner::NextField: return KeyRoute::NextField;
+    case KeyOwner::Window:
+    case KeyOwner::Everywhere: break;
+    }
+    return KeyRoute::KeyMap;
 }
 
 }  // namespace
 
 KeyRoute RouteOfKey(CWnd::FocusKind focus, unsigned virtualKey, std::uint16_t modifiers)
 {
-    const unsigned vk = virtualKey;
-    if (IsMapEverywhereKey(vk, modifiers))
-        return KeyRoute::KeyMap;
-    if (vk == U(VK_TAB))
-        return KeyRoute::NextField;
-    if (focus == CWnd::FocusKind::Edit && IsTextFieldKey(vk, modifiers))
-        return KeyRoute::Control;
-    if (IsMainBlockCharacter(vk))
-        return KeyRoute::Control;
-    const bool pressable = focus == CWnd::FocusKind::Button || focus == CWnd::FocusKind::CheckBox ||
-                           focus == CWnd::FocusKind::Radio;
-    if (vk == U(VK_RETURN) && pressable)
-        return KeyRoute::Control;
-    return KeyRoute::KeyMap;
+    return RouteOfOwner(KeyOwnerOf(CKeyboard::ControlOf(focus), ClassOf(virtualKey, modifiers)));
 }
 
 bool LeavesTheWindow(COMMAND_TYPE command)
@@ -92,44 +85,21 @@ bool LeavesTheWindow(COMMAND_TYPE command)
     }
 }
 
-char MainBlockCharacter(unsigned vk, bool shift)
-{
-    if (vk >= 'A' && vk <= 'Z')
-        return static_cast<char>(shift ? vk : vk - 'A' + 'a');
-    if (vk >= '0' && vk <= '9')
-        return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
-    struct OEM {
-        unsigned vk;
-        char plain, shifted;
-    };
-    static constexpr OEM kOem[] = {{U(VK_SPACE), ' ', ' '},      {U(VK_OEM_1), ';', ':'},      {U(VK_OEM_PLUS), '=', '+'},
-                                   {U(VK_OEM_COMMA), ',', '<'},  {U(VK_OEM_MINUS), '-', '_'},  {U(VK_OEM_PERIOD), '.', '>'},
-                                   {U(VK_OEM_2), '/', '?'},      {U(VK_OEM_3), '`', '~'},      {U(VK_OEM_4), '[', '{'},
-                                   {U(VK_OEM_5), '\\', '|'},     {U(VK_OEM_6), ']', '}'},      {U(VK_OEM_7), '\'', '"'}};
-    for (const OEM& o : kOem)
-        if (o.vk == vk)
-            return shift ? o.shifted : o.plain;
-    return 0;
-}
-
 KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
 {
-    const KeyRoute route = RouteOfKey(key.focus, key.virtualKey, key.modifiers);
-    if (IsMapEverywhereKey(key.virtualKey, key.modifiers) || route == KeyRoute::NextField)
-        return route;
+    const KeyOwner owner = key.declared.value_or(
+        KeyOwnerOf(CKeyboard::ControlOf(key.focus), ClassOf(key.virtualKey, key.modifiers)));
+    if (owner == KeyOwner::Everywhere || owner == KeyOwner::NextField)
+        return RouteOfOwner(owner);
     using F = CWnd::FocusKind;
     const bool typingOrPressing = key.focus == F::Edit || key.focus == F::Button || key.focus == F::CheckBox ||
                                   key.focus == F::Radio || key.focus == F::Combo;
     if (typingOrPressing && LeavesTheWindow(key.command))
         return KeyRoute::Control;
-    // A character typed into a text field is the field's, taken or refused there with its mark, even
-    // where the window binds the key to a command of its own ("," a size step over the size being typed).
     const bool ownCommand = key.command != CMD_UNASSIGNED && key.windowsOwn;
-    if (key.focus == F::Edit && IsMainBlockCharacter(key.virtualKey) && !(ownCommand && key.sharesFieldRefuses))
-        return KeyRoute::Control;
-    if (key.command != CMD_UNASSIGNED && key.windowsOwn)
-        return route == KeyRoute::KeyMap ? KeyRoute::KeyMap : KeyRoute::Window;
-    return route;
+    if (owner == KeyOwner::FieldUnlessBound && ownCommand)
+        return KeyRoute::Window;
+    return RouteOfOwner(owner);
 }
 
 bool YieldsNoCommand(const WINDOW_KEY& key)

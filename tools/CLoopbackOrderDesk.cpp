@@ -187,8 +187,9 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
 
 void CLoopbackOrderDesk::AppendLocate(CMsgOrder& order, int32_t shares, float price, CLoopbackServer::Bytes& out)
 {
-    // Located shares are lent, not traded: no position, account or day's record moves. The locate desk
-    // says it has the request (status 2), reports the shares found and closes the request.
+    // Located shares are lent, not traded: no position or account moves. The locate desk says it has the
+    // request (status 2), reports the shares found and closes the request; the shares found are one of
+    // the day's executions, which a login takes again.
     order.status = 2;
     Append(out, CLoopbackServer::Frame(order));
     CMsgExecution located;
@@ -206,7 +207,8 @@ void CLoopbackOrderDesk::AppendLocate(CMsgOrder& order, int32_t shares, float pr
     located.lastWord = order.time;
     SetField(located.account, order.account);
     SetField(located.reference, order.reference);
-    Append(out, CLoopbackServer::Frame(located));
+    m_dayExecutions.push_back(CLoopbackServer::Frame(located));
+    Append(out, m_dayExecutions.back());
     order.executed = located.quantity;
     order.status = 3;
     Append(out, CLoopbackServer::Frame(order));

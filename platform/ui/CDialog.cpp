@@ -3,6 +3,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CFixedBoxFrame.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/ControlFactory.h"
@@ -110,7 +111,7 @@ BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
         if (dialog.exStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
         w->setWindowFlags(flags);
-        w->move(rect.left, rect.top);
+        CWndPrivate::MoveFrameTo(w, rect.left, rect.top);
         w->resize(rect.Width(), rect.Height());
     }
     m_font.DeleteObject();
@@ -233,8 +234,13 @@ INT_PTR CDialog::DoModal()
             QWidget* w = GetWidget();
             // Flagged modal to its owner only: a dialog owned by nobody blocks nothing, and the flag
             // alone would have the desktop treat it as a modal dialog (the main window runs as one).
-            if (QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr)
+            if (QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr) {
                 SetOwnedModality(w, ownerWidget);
+                // A box over a window that the trader cannot size shows a title and a close box only, as
+                // a message box does.
+                if (!(GetStyle() & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+                    CFixedBoxFrame::Apply(w);
+            }
             w->show();
             QEventLoop loop;
             m_loop = &loop;

@@ -3,12 +3,14 @@
 // controls exist as objects of their kind (CEdit, CComboBox ...) owned by the dialog and found with
 // GetDlgItem. A modeless dialog that frees itself overrides PostNcDestroy with "delete this".
 
+#include "platform/core/KeyTable.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 
 class CDataExchange;
@@ -64,6 +66,15 @@ public:
     // through the toolkit's modal flag, which a dialog owned by nobody does not carry.
     bool IsRunningModalLoop() const { return m_loop != nullptr; }
 
+    // The window's own exception to the key table on one of its controls (a named row, KEY_EXCEPTION):
+    // keys the row covers typed into that control go where the row says (CKeyboard reads it).
+    void DeclareKeyException(int controlId, const KEY_EXCEPTION& row) { m_keyExceptions[controlId] = &row; }
+    const KEY_EXCEPTION* KeyExceptionOf(int controlId) const
+    {
+        const auto it = m_keyExceptions.find(controlId);
+        return it == m_keyExceptions.end() ? nullptr : it->second;
+    }
+
     // Tests: called for every modal dialog after OnInitDialog when an answerer is installed.
     static void SetModalHook(std::function<void(CDialog&)> hook);
 
@@ -97,4 +108,5 @@ private:
     bool m_ended = false;
     int m_result = 0;
     void* m_loop = nullptr;  // the running modal loop
+    std::map<int, const KEY_EXCEPTION*> m_keyExceptions;   // rows of static storage, by control id
 };

@@ -7,31 +7,38 @@
 //   it and handed to this road in order, each once the one before has acted and a box just up has the
 //   display's keyboard; a box leaving gives the display's keyboard to the window under it first
 //   (CModalKeyAhead);
-// - in the window that has it, the control holding the keyboard first: a text field keeps the keys that
-//   type or edit text (it takes or refuses each character, and a refused one is used up there with the
-//   field's mark), unless the window puts its own keys ahead of its fields (the Level 2 montage in its
-//   own symbol and share boxes); a window that hands keys on to another window (a box or a page to the
-//   window it belongs to) asks FieldKeepsKey first and never hands on a key its field keeps;
+// - in the window that has it, the key table (platform/core/KeyTable.h) says, for each class of key and
+//   each kind of control holding the keyboard, whether the control or the window has it first: a text
+//   field keeps the characters it types (it takes or refuses each, and a refused one is used up there
+//   with the field's mark) and, unless its window binds them to a command of its own, the keys that
+//   edit its text; a window's own exceptions are rows it declares on its control
+//   (CDialog::DeclareKeyException), never found by a field's name; the Level 2 montage puts its own keys
+//   ahead of its own symbol and share boxes; a window that hands keys on to another window (a box or a
+//   page to the window it belongs to) asks FieldKeepsKey first and never hands on a key its field keeps;
 // - then the window's own keys, then the application's.
 // One clock: a move of the keyboard is fresh for KeyMoveSettles() after it was made (KeyMoveFresh).
 
+#include "platform/core/KeyTable.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/KeyStroke.h"
 
 #include <chrono>
+#include <optional>
 
 class QWidget;
 
 class CKeyboard {
 public:
-    // Whether the key of `msg` (a key down or a character) belongs to the text field it was typed into:
-    // characters of the main block without Ctrl or Alt, Space, Backspace, Delete, Left, Right, Home and
-    // End, and the edit keys Ctrl+A, C, V, X, Y, Z and Ctrl/Shift+Insert. False when the control that
-    // holds the keyboard takes no typed text, and for Enter, Escape, Tab, Up, Down, the paging keys, the
-    // numeric pad and the function keys, which keep their meanings in the window.
-    static bool FieldKeepsKey(const MSG& msg);
-    // The same for a virtual key with its modifiers, whatever holds the keyboard.
-    static bool IsFieldKey(UINT virtualKey, bool shift, bool ctrl, bool alt);
+    // Whether the key of `msg` (a key down or a character) belongs to the text field it was typed into, by
+    // the key table (platform/core/KeyTable.h) and the exception row its window declares on the field:
+    // false when the control that holds the keyboard takes no typed text. `windowBinds`: the window the key
+    // is handed to binds it to a command of its own, which a key the field keeps unless bound then goes to.
+    static bool FieldKeepsKey(const MSG& msg, bool windowBinds = false);
+    // The table's kind of control for what a key meets.
+    static KeyControl ControlOf(CWnd::FocusKind kind);
+    // Where the exception row declared on `target` by its window sends the key, nullopt where the table
+    // holds (no row, or one that does not cover the key).
+    static std::optional<KeyOwner> DeclaredOwner(const CWnd* target, UINT virtualKey, bool shift, bool ctrl, bool alt);
 
     // The one clock of the key road: keys typed within this time of a move of the keyboard (a click on
     // another window, a window given the keyboard by the program) follow that move; a key the toolkit was

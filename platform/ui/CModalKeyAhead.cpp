@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -105,12 +106,17 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
+            NoteFocus(*static_cast<const xcb_focus_in_event_t*>(message), kind == XCB_FOCUS_IN);
+            return false;
+        }
         if ((kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) || (event->response_type & 0x80))
             return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
         const bool repeat = NoteRepeat(*key, kind == XCB_KEY_PRESS);
         QWidget* typedInto = QWidget::find(static_cast<WId>(key->event));
         QWidget* window = typedInto ? typedInto->window() : nullptr;
+        NoteTyped(*key, kind == XCB_KEY_PRESS, window);
         if (m_pressAhead && !CKeyboard::KeyMoveFresh(m_pressSince))
             m_pressAhead = false;  // the toolkit never handed it on within the road's clock: it dropped it
         if (m_held.empty() && !m_pressAhead && window && window->isVisible() && !Blocked(window) && !BoxComing()) {
@@ -172,6 +178,18 @@ public:
         xcb_flush(c);
     }
 
+    // The window of ours the display had given the keyboard when the key was typed (the window it
+    // delivered the key to while that window held the display's input focus), or null: the key is not
+    // one of the last few typed, the display's focus was on no window of ours, or it followed the pointer.
+    QWidget* TypedInto(const QKeyEvent& key) const
+    {
+        const bool press = key.type() == QEvent::KeyPress;
+        for (const TYPED_KEY& t : m_typed)
+            if (t.time == key.timestamp() && t.code == key.nativeScanCode() && t.press == press)
+                return t.window.data();
+        return nullptr;
+    }
+
     void LoopStarted()
     {
         m_loopSince = std::chrono::steady_clock::now();
@@ -188,6 +206,32 @@ private:
             if (w == box)
                 return true;
         return false;
+    }
+
+    // The display's input focus, as its focus events tell it: a window of ours given the keyboard, until
+    // it loses it. Focus that only follows the pointer (no window holds the keyboard) names no window.
+    void NoteFocus(const xcb_focus_in_event_t& e, bool in)
+    {
+        if (e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return;
+        QWidget* w = QWidget::find(static_cast<WId>(e.event));
+        if (!w || !w->isWindow())
+            return;
+        if (in)
+            m_xFocus = w;
+        else if (m_xFocus.data() == w)
+            m_xFocus = nullptr;
+    }
+
+    // Remembers where the display delivered the last keys: to the window holding its input focus, when
+    // that window is the one the key came to.
+    void NoteTyped(const xcb_key_press_event_t& e, bool press, QWidget* window)
+    {
+        TYPED_KEY& t = m_typed[m_nextTyped++ % m_typed.size()];
+        t.time = e.time;
+        t.code = e.detail;
+        t.press = press;
+        t.window = window && window == m_xFocus.data() ? window : nullptr;
     }
 
     // Whether a box holding the keyboard is up that the display has not given the keyboard yet (a window
@@ -376,6 +420,15 @@ private:
     QPointer<QWidget> m_boxReached;
     bool m_wakePosted = false;
     std::set<uint8_t> m_down;  // the keys down, by code
+    QPointer<QWidget> m_xFocus;  // the window of ours holding the display's input focus
+    struct TYPED_KEY {
+        quint64 time = 0;
+        quint32 code = 0;
+        bool press = false;
+        QPointer<QWidget> window;
+    };
+    std::array<TYPED_KEY, 16> m_typed;  // the last keys typed, and where the display delivered each
+    size_t m_nextTyped = 0;
     uint8_t m_lastReleaseCode = 0;
     quint64 m_lastReleaseTime = 0;
 };
@@ -420,6 +473,8 @@ void CModalKeyAhead::BoxLeaving(QWidget* box, QWidget* under)
         g_filter->BoxLeaving(box, under);
 }
 
+QWidget* CModalKeyAhead::TypedInto(const QKeyEvent& key) { return g_filter ? g_filter->TypedInto(key) : nullptr; }
+
 #else
 
 void CModalKeyAhead::Install() {}
@@ -427,5 +482,6 @@ void CModalKeyAhead::Seen(const QKeyEvent&) {}
 void CModalKeyAhead::LoopStarted() {}
 void CModalKeyAhead::Activated(QWidget*) {}
 void CModalKeyAhead::BoxLeaving(QWidget*, QWidget*) {}
+QWidget* CModalKeyAhead::TypedInto(const QKeyEvent&) { return nullptr; }
 
 #endif

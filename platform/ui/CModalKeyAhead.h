@@ -33,4 +33,8 @@ public:
     // A box holding the keyboard is about to leave the display (closed, or its loop over): `under`, the
     // window it stood over, takes the display's keyboard first, when the box has it.
     static void BoxLeaving(QWidget* box, QWidget* under);
+    // The window of ours that held the display's input focus when `key` was typed (the display delivered
+    // the key there), or null when it is not known (no display, a key handed on inside the program, the
+    // display's focus on no window of ours).
+    static QWidget* TypedInto(const QKeyEvent& key);
 };

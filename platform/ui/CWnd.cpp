@@ -128,18 +128,27 @@ static bool FrameNotKnownYet(const QWidget* w)
            !g_frameOffset.isNull();
 }
 
+// A top-level window moved before its native window was made is placed by its frame when it maps (Qt
+// asks the desktop for the frame at that point): until it moves again its place is its frame's, also once
+// the native window exists (made early as a pop-up's owner) and the desktop has not framed it yet. Read as
+// the inside, a window with no stored place at the screen's corner put its title bar above the screen
+// when the session moved it on from there.
+static constexpr const char* kPlacedByFrame = "cpPlacedByFrame";
+
 void CWndPrivate::MoveFrameTo(QWidget* w, int x, int y)
 {
     if (FrameNotKnownYet(w))
         w->move(x + g_frameOffset.x(), y + g_frameOffset.y());
     else
         w->move(x, y);
+    if (w->isWindow())
+        w->setProperty(kPlacedByFrame, !w->testAttribute(Qt::WA_WState_Created));
 }
 
 QPoint CWndPrivate::FrameTopLeft(const QWidget* w)
 {
     const QPoint at = w->frameGeometry().topLeft();
-    return FrameNotKnownYet(w) ? at - g_frameOffset : at;
+    return FrameNotKnownYet(w) && !w->property(kPlacedByFrame).toBool() ? at - g_frameOffset : at;
 }
 
 long long CWndPrivate::NowMs()
@@ -366,6 +375,8 @@ BOOL CWnd::DestroyWindow()
     CP_ASSERT_UI_THREAD();
     if (!m_hWnd || d->destroying)
         return FALSE;
+    // Asked while the window and its owner are whole; it leaves the display below.
+    CWndPrivate::HandKeysBackOnLeaving(*this);
     d->destroying = true;
     const DispatchGuard alive(this);
     WindowProc(WM_DESTROY, 0, 0);
@@ -1044,7 +1055,11 @@ void CWnd::SyncToWidget()
         w->setEnabled(enabled);
     if (showPending) {
         switch (showCommand) {
-        case SW_HIDE: w->hide(); break;
+        case SW_HIDE:
+            if (w->isWindow())
+                CWndPrivate::HandKeysBackOnLeaving(*this);
+            w->hide();
+            break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE: w->showMinimized(); break;
         case SW_SHOWMAXIMIZED: w->showMaximized(); break;

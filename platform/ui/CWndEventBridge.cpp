@@ -197,6 +197,16 @@ void CWndPrivate::PlaceFrame(QWidget* w, const RECT& frame)
 bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
 {
     const DispatchGuard alive(w);
+    // A window being destroyed, or a child window inside one, hears no focus move: as its controls go
+    // one by one, the toolkit hands the keyboard to the next one still there, and a page would read its
+    // fields half gone (a sheet closed with the keyboard on a page's field). A pop-up it owns is a window
+    // of its own, destroyed in its turn.
+    const auto tearingDown = [w] {
+        for (const CWnd* c = w; c; c = (c->GetStyle() & WS_CHILD) ? c->m_parent : nullptr)
+            if (c->d->destroying)
+                return true;
+        return false;
+    };
     if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize)
         NoteUserSizeMove(w, widget, ev);
     switch (ev->type()) {
@@ -236,8 +246,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             ApplyTaskbarButton(*widget, false, false);
         if (!ev->spontaneous())
             BringOntoScreen(widget);
-        if (!ev->spontaneous() && widget->isWindow())
+        if (!ev->spontaneous() && widget->isWindow()) {
+            NoteKeysBefore(*w, widget);
             StackOnShow(widget);
+        }
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return !alive.Alive();
@@ -288,6 +300,8 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     case QEvent::FocusIn: {
         if (w->d->generic && !widget->isWindow())
             widget->update();  // the focus mark
+        if (tearingDown())
+            return false;
         CWnd* old = nullptr;
         w->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->GetSafeHwnd() : nullptr), 0);
         return !alive.Alive();
@@ -295,6 +309,8 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     case QEvent::FocusOut:
         if (w->d->generic && !widget->isWindow())
             widget->update();
+        if (tearingDown())
+            return false;
         w->SendMessage(WM_KILLFOCUS, 0, 0);
         return !alive.Alive();
     case QEvent::MouseButtonPress:

@@ -111,6 +111,12 @@ public:
     static QWidget* OwnerOf(const QWidget* window);
     // The widgets of the pop-ups SetOwner gave a window (made, whether shown or not).
     static std::vector<QWidget*> OwnedByHand(CWnd& owner);
+    // A top-level window about to show: an owned pop-up, and a window shown without taking the keyboard,
+    // note the window that holds the keyboard now, to give it back as they leave.
+    static void NoteKeysBefore(CWnd& wnd, QWidget* window);
+    // A top-level window about to hide or go: when it is such a window and holds the keyboard, the window
+    // that had the keyboard as it showed takes it back (else its owner), before it leaves the display.
+    static void HandKeysBackOnLeaving(CWnd& wnd);
     // While the layer restacks (or lowers a window) the z-order changes it makes are its own.
     static bool restacking;
 
@@ -138,6 +144,8 @@ public:
     bool ownTaskbarButton = true;
     std::shared_ptr<WndHandle> owner;                 // set by SetOwner (a pop-up without a parent)
     std::vector<std::weak_ptr<WndHandle>> ownedByHand;  // the pop-ups SetOwner gave this window
+    QPointer<QWidget> keysBefore;   // the window that held the keyboard as this one last showed
+    bool shownWithoutKeys = false;  // this window last showed without taking the keyboard
 
     // State shared with other threads.
     mutable std::recursive_mutex lock;

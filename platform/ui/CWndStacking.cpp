@@ -11,6 +11,7 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/UiThread.h"
 
 #include <QApplication>
@@ -342,9 +343,76 @@ void CWndPrivate::StackOnShow(QWidget* window)
     restacking = false;
 }
 
+namespace {
+
+// Whether the keyboard is with `window` now: the display's focus, where there is a display to ask (the
+// toolkit's active window can lag a click that has already moved it), else the toolkit's.
+bool HoldsKeys(QWidget* window)
+{
+#ifdef CP_STACKING_X11
+    if (xcb_connection_t* c = Connection(); c && window->testAttribute(Qt::WA_WState_Created)) {
+        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool holds = focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
+        std::free(focus);
+        return holds;
+    }
+#endif
+    return QApplication::activeWindow() == window;
+}
+
+}  // namespace
+
+void CWndPrivate::NoteKeysBefore(CWnd& wnd, QWidget* window)
+{
+    if (!window || !window->isWindow() || !StacksAsPopup(window))
+        return;
+    wnd.d->shownWithoutKeys = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    QWidget* active = QApplication::activeWindow();
+    // Shown again while it has the keyboard (brought forward by its command): it keeps whom to give it to.
+    if (active == window || (active && window->isAncestorOf(active)))
+        return;
+    wnd.d->keysBefore = active;
+}
+
+void CWndPrivate::HandKeysBackOnLeaving(CWnd& wnd)
+{
+    QWidget* window = wnd.d->widget.data();
+    // A modal window's loop hands the keyboard back as it ends (the key router's holds).
+    if (!window || !window->isWindow() || !window->isVisible() || window->windowModality() != Qt::NonModal ||
+        !StacksAsPopup(window))
+        return;
+    QWidget* owner = OwnerOf(window);
+    if (!owner && !wnd.d->shownWithoutKeys)
+        return;  // a window of its own: where the keyboard goes next is the desktop's choice
+    // Closed by a click on another window (or the keyboard moved on otherwise), it stays where it went.
+    if (!HoldsKeys(window))
+        return;
+    // A window that can take the keyboard back: shown, not minimised, and not on its way out.
+    auto canTakeKeys = [](QWidget* w) {
+        if (!w || !w->isVisible() || w->isMinimized())
+            return false;
+        CWnd* of = CWnd::FromWidget(w);
+        return !of || of->GetWidget() != w || !of->d->destroying;
+    };
+    QWidget* to = wnd.d->keysBefore.data();
+    if (!canTakeKeys(to) || to == window || window->isAncestorOf(to))
+        to = owner;
+    if (!canTakeKeys(to))
+        return;
+    // Asked before the window leaves the display: left to the display, the keyboard would go to no window
+    // (the keys then reach whatever lies under the pointer), and a manager would give it to a window of
+    // its own choosing (the main window), not to the one the trader was typing in.
+    to->activateWindow();
+    HandKeysTo(to);
+}
+
 void CWnd::SetOwner(CWnd* owner)
 {
     CP_ASSERT_UI_THREAD();
+    // A pop-up belongs to a top-level window: a page or a control passed as owner stands for its window.
+    if (QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr; ownerWidget && !ownerWidget->isWindow())
+        if (CWnd* top = CWnd::FromWidget(ownerWidget->window()); top && top->GetWidget() == ownerWidget->window())
+            owner = top;
     if (owner == this)
         owner = nullptr;
     if (CWnd* old = d->owner ? d->owner->wnd.load() : nullptr)

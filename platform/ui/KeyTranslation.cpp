@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -328,6 +330,33 @@ QWidget* HolderTarget(const QWidget* receiver)
     return KeyTargetIn(box);
 }
 
+// The window the display gave a key to, when the toolkit handed it to another one: its control that holds
+// the keyboard there. None while a menu or drop-down list holds the keys.
+QWidget* DisplayFocusTarget(const QWidget* receiver, const QKeyEvent& key)
+{
+    QWidget* typedInto = CModalKeyAhead::TypedInto(key);
+    if (!typedInto || !typedInto->isVisible() || BelongsTo(receiver, typedInto) || QApplication::activePopupWidget())
+        return nullptr;
+    return KeyTargetIn(typedInto);
+}
+
+// With CP_KEY_TRACE set, one line on the standard error for each key press the display gave a window of
+// ours: the window it was typed into (the display's input focus then), the window the road takes it to, and
+// "ahead" when it was typed ahead of a move of the keyboard (a box coming up, a window the program gave the
+// keyboard to) and follows that move. The desktop tests read them: a key acts where the display had it.
+void TraceKey(const QKeyEvent& key, const QWidget* to, bool ahead)
+{
+    static const bool on = std::getenv("CP_KEY_TRACE") != nullptr;
+    if (!on)
+        return;
+    const QWidget* typedInto = CModalKeyAhead::TypedInto(key);
+    if (!typedInto || !to)
+        return;
+    std::fprintf(stderr, "key-trace: typed in 0x%llx, acts in 0x%llx%s (key %d)\n",
+                 static_cast<unsigned long long>(typedInto->internalWinId()),
+                 static_cast<unsigned long long>(to->window()->internalWinId()), ahead ? " ahead" : "", key.key());
+}
+
 // The last click on a window that was not the active one: the window clicked and the one that had the
 // keyboard then.
 struct CLICK_CLAIM {
@@ -352,6 +381,11 @@ void NoteClick(QObject* obj)
     if (type == Qt::Popup || type == Qt::ToolTip || top->isActiveWindow() || !top->isVisible())
         return;
     g_click = CLICK_CLAIM{top, QApplication::activeWindow(), std::chrono::steady_clock::now()};
+    // Under a window manager the manager decides where a click puts the keyboard (it keeps a modal box
+    // active over its owner): the keys typed next go where the display has them, not where the program
+    // guesses. On a bare display the program moves the keyboard itself.
+    if (CWndPrivate::WindowManagerRuns())
+        return;
     g_handover.window = top;
     g_handover.since = g_click.at;
     if (!(top->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint)))
@@ -473,10 +507,19 @@ protected:
             if (owner && owner->GetWidget() != top)
                 return false;
         }
+        // A key acts in the window the display gave it to: the toolkit hands keys to the window it
+        // believes active, which can differ from the display's focus (a click on a window under a box
+        // that a window manager keeps active: the toolkit moved its own focus, the manager did not).
+        if (!to && ev != m_injected)
+            to = DisplayFocusTarget(widget, *static_cast<QKeyEvent*>(ev));
         // A key typed ahead of a move of the keyboard goes where the program moved it: the display
         // still names the window the keyboard left (a menu or chooser open meanwhile keeps its keys).
-        if (!to)
-            to = HandoverTarget(widget);
+        const bool ahead = to != nullptr && to == HolderTarget(widget);
+        QWidget* handedTo = to ? nullptr : HandoverTarget(widget);
+        if (handedTo)
+            to = handedTo;
+        if (ev->type() == QEvent::KeyPress && ev != m_handedOver && ev != m_injected)
+            TraceKey(*static_cast<QKeyEvent*>(ev), to ? to : widget, ahead || handedTo);
         if (to) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             QKeyEvent moved(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),

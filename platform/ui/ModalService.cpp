@@ -1,6 +1,7 @@
 #include "platform/ui/ModalService.h"
 
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CFixedBoxFrame.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
@@ -92,6 +93,7 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         flags |= Qt::WindowStaysOnTopHint;
     box.setWindowFlags(flags);
+    CFixedBoxFrame::Apply(&box);
     // Wide enough for its caption whole beside the desktop's title-bar buttons: the box sizes itself to its
     // text, and a one-line text left a caption such as "Corvantis Pro" cut short.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <set>
@@ -379,6 +380,75 @@ TEST_F(ChartDesktopTest, TheContextMenuRunsTheChosenItemAndTheWindowKeepsIt)
     })) << "Show XGrid changed nothing";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     EXPECT_NE(m_run.ProfileText().find("Show XGrid=1"), std::string::npos) << m_run.ProfileText();
+}
+
+// The settings bar's Barstyle list shows its style, opens on a click and takes a click on "LineChart" (the
+// candles become a line); Tab reaches it, Alt+Down opens it and the keys choose "SolidCandle" again.
+TEST_F(ChartDesktopTest, TheBarstyleListShowsItsStyleAndTakesAClickAndTheKeys)
+{
+    SetBars();
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
+    const auto plot = [&] {
+        m_run.Geometry(chart);
+        return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+    };
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        const std::vector<unsigned> pixels = plot();
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
+    })) << "no bars drawn";
+    m_run.WaitSettled(500, 5000);
+    const std::vector<unsigned> candles = plot();
+    // The box (dialog units 149..202 across, 5..17 down) left of its arrow: dark letters on a light face.
+    const auto boxInk = [&] {
+        m_run.Geometry(chart);
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + DluX(151), chart.y + DluY(6), DluX(38), DluY(9));
+        return std::count_if(pixels.begin(), pixels.end(), [](unsigned p) {
+            return (p & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && ((p >> 16) & 0xFF) < 80;
+        });
+    };
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return boxInk() > 20; }, 10000)) << "the Barstyle list shows no text";
+    const auto solidInk = boxInk();
+
+    // A click opens the list; a click on its second row, "LineChart", draws the price as a line.
+    DesktopWindow list;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        const std::set<unsigned long> before = Shown();
+        m_run.ClickIn(chart, DluX(175), DluY(11));
+        opened = WaitNewWindow(before, list);
+    }
+    ASSERT_TRUE(opened) << "a click on the Barstyle list opened no list";
+    constexpr int kStyles = 5;
+    const int rowHeight = (list.height - 2) / kStyles;
+    m_run.Click(list.x + 20, list.y + 1 + rowHeight + rowHeight / 2);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return plot() != candles; }, 10000)) << "LineChart left the candles";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return boxInk() != solidInk; }, 10000))
+        << "the box still shows the style it had";
+    m_run.WaitSettled(500, 5000);
+    const std::vector<unsigned> line = plot();
+
+    // By the keys: Tab from the symbol box reaches the list, Alt+Down opens it, Up and Enter choose
+    // "SolidCandle" again.
+    const auto lineInk = boxInk();
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        if (attempt > 0)
+            m_run.Keys("Escape");
+        m_run.ClickIn(chart, DluX(40), 12);
+        m_run.Keys("Tab Tab");
+        const std::set<unsigned long> before = Shown();
+        m_run.Keys("alt+Down");
+        dropped = WaitNewWindow(before, list);
+    }
+    ASSERT_TRUE(dropped) << "Alt+Down on the Barstyle list opened no list";
+    m_run.Keys("Up Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return plot() != line; }, 10000)) << "Up and Enter left the line";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return boxInk() != lineInk; }, 10000))
+        << "the box still shows LineChart";
+    m_run.Keys("Escape");
+    EXPECT_TRUE(m_run.ProgramRunning());
 }
 
 // Once a typed symbol has loaded, the arrow keys reach the chart: Up shows ten more records. A letter

@@ -140,6 +140,62 @@ TEST_P(DemoMarketDesktopTest, EveryWindowOfTheMenuShowsTheMarketWithinTenSeconds
 
 INSTANTIATE_TEST_SUITE_P(Menu, DemoMarketDesktopTest, ::testing::Range(0, (kItems + kGroup - 1) / kGroup));
 
+// A new Indices window from the menu shows its four indices four to a row, in letters that read: their white
+// ink lies in one band of rows, at least twelve pixels high, and reaches every quarter of the window.
+class DemoMarketIndicesDesktopTest : public DesktopFixture {};
+
+TEST_F(DemoMarketIndicesDesktopTest, ANewIndicesWindowShowsItsFourIndicesFourToARowInLettersThatRead)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(ItemOf("Indices"));
+    DesktopWindow w;
+    ASSERT_TRUE(WaitNewWindow(before, w)) << "no window opened";
+    m_run.Move(w, m_main.x + m_main.width + 10, 20);
+    struct BANDS {
+        int count = 0, tallest = 0;
+        bool everyQuarter = false;
+    };
+    const auto bands = [&] {
+        BANDS b;
+        if (!m_run.Geometry(w))
+            return b;
+        const std::vector<unsigned> pixels = m_run.Pixels(w.x, w.y, w.width, w.height);
+        if (pixels.size() != static_cast<size_t>(w.width) * static_cast<size_t>(w.height))
+            return b;
+        // A band: rows with ink, parted from the next by more than a few blank rows (a comma's tail or a
+        // "$" may stand a row apart from the digits).
+        bool quarters[4] = {};
+        int top = -1, last = -100;
+        for (int y = 0; y < w.height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < w.width; ++x)
+                if (pixels[static_cast<size_t>(y) * static_cast<size_t>(w.width) + static_cast<size_t>(x)] == 0xFFFFFFu) {
+                    ink = true;
+                    quarters[std::min(3, x * 4 / w.width)] = true;
+                }
+            if (!ink)
+                continue;
+            if (y - last > 4) {
+                ++b.count;
+                top = y;
+            }
+            last = y;
+            b.tallest = std::max(b.tallest, y - top + 1);
+        }
+        b.everyQuarter = quarters[0] && quarters[1] && quarters[2] && quarters[3];
+        return b;
+    };
+    BANDS seen;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        seen = bands();
+        return seen.count == 1 && seen.tallest >= 12 && seen.everyQuarter;
+    })) << seen.count << " bands of letters, the tallest " << seen.tallest << " px high, "
+        << (seen.everyQuarter ? "in every quarter" : "not in every quarter") << " of a " << w.width << "x" << w.height
+        << " window";
+}
+
 // A newcomer's round trip: Shift+B and Shift+S in a Level 2 window buy and sell 100 MSFT; the P&L boxes
 // of the trader view, the positions window and the P&L bar take the colour of the day's closed P&L (the
 // figures themselves, to the cent, are the blotters' end-to-end test's), and the orders carry the time

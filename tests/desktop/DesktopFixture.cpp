@@ -9,10 +9,12 @@
 #include "protocol/MessageTypes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -60,12 +62,39 @@ void DesktopFixture::TearDown()
         std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
                   << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
     }
+    // Every key the display gave a window of the program acted in that window, unless it was typed ahead
+    // of a move of the keyboard the program made (a box coming up, a window it opened): the program's key
+    // trace names, for each key, the window holding the display's focus as it was typed and the window the
+    // key went to.
+    if (!m_run.Folder().empty())
+        if (const std::string wrong = KeysActedElsewhere(m_run.ProgramOutput()); !wrong.empty())
+            ADD_FAILURE() << "keys acted in another window than the one the display showed holding the keyboard:\n"
+                          << wrong;
     // Here, while the watchdog still watches and before a scenario's own members (the scripts whose
     // handlers the server thread runs) are destroyed: a frame arriving after them ran freed memory.
     m_run.End();
     // A sanitizer build's reports in the program fail the scenario: nothing else reads the program's output.
     if (!m_run.SanitizerReports().empty())
         ADD_FAILURE() << "the program's sanitizer reports:\n" << m_run.SanitizerReports().substr(0, 60000);
+}
+
+std::string DesktopFixture::KeysActedElsewhere(const std::string& programOutput)
+{
+    static const std::string kTag = "key-trace: typed in ";
+    std::string wrong;
+    std::istringstream lines(programOutput);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(kTag);
+        if (at == std::string::npos)
+            continue;
+        unsigned long long typed = 0, acts = 0;
+        char rest[32] = {};
+        if (std::sscanf(line.c_str() + at + kTag.size(), "0x%llx, acts in 0x%llx%31s", &typed, &acts, rest) < 2)
+            continue;
+        if (typed != acts && std::string(rest) != "ahead")
+            wrong += "  " + line.substr(at) + "\n";
+    }
+    return wrong;
 }
 
 void DesktopFixture::AcceptLogins(const char* accounts)

@@ -41,6 +41,10 @@ protected:
         return suite.size() > 11 && suite.compare(suite.size() - 11, 11, "LongDesktop") == 0;
     }
 
+    // The program's key trace lines (CP_KEY_TRACE) of keys that acted in another window than the one the
+    // display had given them to, not typed ahead of a move of the keyboard; empty when there are none.
+    static std::string KeysActedElsewhere(const std::string& programOutput);
+
     // Logins are accepted; the reply names the trader's accounts when given (orders need one).
     void AcceptLogins(const char* accounts = nullptr);
     // Starts the program and logs in from "Connect..." with the keyboard and the mouse.

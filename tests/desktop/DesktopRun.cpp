@@ -475,7 +475,7 @@ std::vector<std::string> CDesktopRun::Environment() const
 {
     std::vector<std::string> env = {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "CP_DATA_ROOT=" + m_folder,
                                     "XDG_RUNTIME_DIR=" + m_folder + "/runtime", "HOME=" + m_folder,
-                                    "LANG=C.UTF-8", "TZ=UTC"};
+                                    "LANG=C.UTF-8", "TZ=UTC", "CP_KEY_TRACE=1"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
@@ -684,13 +684,36 @@ std::string CDesktopRun::WindowName(const DesktopWindow& w) const
 
 std::vector<std::string> CDesktopRun::WindowStates(const DesktopWindow& w) const
 {
+    return WindowAtoms(w, "_NET_WM_STATE");
+}
+
+std::vector<long> CDesktopRun::WindowNumbers(const DesktopWindow& w, const char* property) const
+{
+    auto* display = static_cast<Display*>(m_x);
+    std::vector<long> numbers;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w.id, XInternAtom(display, property, False), 0, 1024, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success)
+        return numbers;
+    if (type == XA_CARDINAL && format == 32)
+        numbers.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+        XFree(data);
+    return numbers;
+}
+
+std::vector<std::string> CDesktopRun::WindowAtoms(const DesktopWindow& w, const char* property) const
+{
     auto* display = static_cast<Display*>(m_x);
     std::vector<std::string> states;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, w.id, XInternAtom(display, "_NET_WM_STATE", False), 0, 1024, False, XA_ATOM, &type,
+    if (XGetWindowProperty(display, w.id, XInternAtom(display, property, False), 0, 1024, False, XA_ATOM, &type,
                            &format, &count, &after, &data) != Success)
         return states;
     if (type == XA_ATOM && format == 32)
@@ -792,6 +815,18 @@ void CDesktopRun::Drag(int fromX, int fromY, int toX, int toY)
     Pointer(display, toX, toY);
     pause();
     Button(display, 1, false);
+}
+
+void CDesktopRun::DragAtOnce(int fromX, int fromY, int toX, int toY)
+{
+    SetStep("drag at once from " + std::to_string(fromX) + "," + std::to_string(fromY) + " to " +
+            std::to_string(toX) + "," + std::to_string(toY));
+    auto* display = static_cast<Display*>(m_x);
+    XTestFakeMotionEvent(display, -1, fromX, fromY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeMotionEvent(display, -1, toX, toY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
 }
 
 // Waits (bounded, without failing) until the program has given the window the focus, or the click has
@@ -1024,6 +1059,13 @@ void CDesktopRun::MinimizeByTitleBar(const DesktopWindow& w)
         ADD_FAILURE() << "window " << w.id << " has no minimize button on its title bar";
     // ICCCM's iconify request, which a manager acts on as on its button.
     AskManager(w.id, "WM_CHANGE_STATE", IconicState);
+}
+
+void CDesktopRun::AskIconify(const DesktopWindow& w)
+{
+    SetStep("asking the manager to iconify window " + std::to_string(w.id));
+    AskManager(w.id, "WM_CHANGE_STATE", IconicState);
+    XSync(static_cast<Display*>(m_x), False);
 }
 
 void CDesktopRun::Restore(const DesktopWindow& w)

@@ -108,6 +108,10 @@ public:
     // The window's states as the X server holds them (_NET_WM_STATE), by atom name
     // ("_NET_WM_STATE_SKIP_TASKBAR" ...).
     std::vector<std::string> WindowStates(const DesktopWindow& w) const;
+    // A property of atoms of the window by atom name (_NET_WM_ALLOWED_ACTIONS, _NET_WM_WINDOW_TYPE ...).
+    std::vector<std::string> WindowAtoms(const DesktopWindow& w, const char* property) const;
+    // A property of numbers of the window (_NET_FRAME_EXTENTS: left, right, top, bottom); empty when unset.
+    std::vector<long> WindowNumbers(const DesktopWindow& w, const char* property) const;
     // Waits (bounded, without failing) until a window shows more than one colour: a menu the program
     // has painted has also taken the keyboard, and keys typed before then go to the window below.
     bool WaitPainted(const DesktopWindow& w, int ms = 5000);
@@ -120,6 +124,8 @@ public:
     void RightClick(int x, int y);
     // Presses the left button at one point, moves to another in steps and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY);
+    // The same with no pause: the press, the move and the release reach the display at once.
+    void DragAtOnce(int fromX, int fromY, int toX, int toY);
     // Clicks into a window and waits (bounded, without failing) until the program has given it the input
     // focus: keys typed before that would go to the window that had it.
     void ClickIn(const DesktopWindow& w, int x, int y);
@@ -155,6 +161,8 @@ public:
     // Under a manager: a click on the minimize button of the window's title bar; on a bare display the
     // iconify request a manager would act on (nothing acts on it there).
     void MinimizeByTitleBar(const DesktopWindow& w);
+    // The iconify request a manager's window list or key sends for a window, whatever its title bar shows.
+    void AskIconify(const DesktopWindow& w);
     // Under a manager: the window brought back as a taskbar or the manager's window list does.
     void Restore(const DesktopWindow& w);
     // The window a window is transient for (WM_TRANSIENT_FOR), 0 when it names none.

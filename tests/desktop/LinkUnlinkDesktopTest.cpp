@@ -3,7 +3,8 @@
 // them, each once, and the caption names him; after the unlink his fills are gone and the caption
 // names nobody. The Executions window is read as a trader reads it out: Ctrl+C copies its rows.
 // And the New Order window open all along sends its basket with the linked trader's account after the
-// link and with the own one after the unlink.
+// link and with the own one after the unlink; a chart and an option chain keep their symbol in the caption
+// through both.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -157,5 +158,40 @@ TEST_F(LinkUnlinkDesktopTest, NewOrderSendsWithTheLinkedAccountThenWithTheOwn)
     ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", caption));
     ASSERT_NO_FATAL_FAILURE(send(sent));
     EXPECT_EQ(accounts(sent), std::set<std::string>{"DEMO-1"});
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+TEST_F(LinkUnlinkDesktopTest, TheChartAndTheOptionChainKeepTheirSymbolInTheCaption)
+{
+    // The risk monitor, a chart of MSFT beside it and an option chain of MSFT below the chart.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=1035",
+                           "[Window settings\\Window 01]Window rectangle=360,40,640,60",
+                           "[Window settings\\Window 02]Window ID=297",
+                           "[Window settings\\Window 02]Window rectangle=420,660,1420,60",
+                           "[Window settings\\Window 02]Window's symbol=MSFT",
+                           "[Window settings\\Window 03]Window ID=474",
+                           "[Window settings\\Window 03]Window rectangle=900,660,1420,460",
+                           "[Window settings\\Window 03]Window's symbol=MSFT"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow monitor, window;
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", monitor)) << "the layout opened no risk monitor";
+    ASSERT_TRUE(m_run.WaitWindow("Chart - MSFT", window)) << "the layout's chart shows no MSFT";
+    ASSERT_TRUE(m_run.WaitWindow("Option Chain - MSFT", window)) << "the layout's option chain shows no MSFT";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.WaitSettled(500, 3000);
+        return Received<CMsgLinkTrader>(CONNECTION_ORDER, M_LINK_TRADER).size() >= 5;
+    }, 30000)) << "the monitor did not link its traders";
+
+    // Link Account on Ann Baker's row, then Unlink Account.
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 2; })) << "Link Account sent nothing";
+    EXPECT_TRUE(m_run.WaitWindow("Chart - MSFT linked as atrader", window)) << "the chart's caption after the link";
+    EXPECT_TRUE(m_run.WaitWindow("Option Chain - MSFT linked as atrader", window))
+        << "the option chain's caption after the link";
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 4; })) << "Unlink Account sent nothing";
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", window));
+    EXPECT_TRUE(m_run.WaitWindow("Chart - MSFT", window)) << "the chart's caption after the unlink";
+    EXPECT_TRUE(m_run.WaitWindow("Option Chain - MSFT", window)) << "the option chain's caption after the unlink";
     EXPECT_TRUE(m_run.ProgramRunning());
 }

@@ -9,8 +9,11 @@
 
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
+#include "platform/core/KeyTable.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CKeyboard.h"
+#include "session/KeyRoute.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/KeyTranslation.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -147,43 +151,81 @@ protected:
 
 }  // namespace
 
-// Where each key goes, by what holds the focus, in a window that does not trade by key: the focused
-// control (it types, presses, selects), the window's next field (Tab), or the key map (hotkeys). The
-// Level 2 montage hands every key to its key map, as before.
-TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHoldsTheFocus)
+// The key table: for every class of key and every kind of control, who has the key first. The table below
+// is the rule (platform/core/KeyTable.h holds it); each class is typed, by a few of its keys, into every kind
+// of control of a window that does not trade by key, with nothing bound: a key the control has first stays
+// with it (C), Tab walks the fields (N), every other key is offered to the key map (K). A field of a window
+// that hands its keys on to another (a box or page of the Level 2 window) keeps the keys the table gives the
+// field, and those it keeps unless bound only while the window they are handed to binds none. The Level 2
+// montage hands every key of its own fields to its key map.
+TEST_F(TextFieldKeysTest, TheKeyTableSaysForEveryClassOfKeyAndKindOfControlWhoHasTheKeyFirst)
 {
-    enum Goes { C, N, K };  // the control, the next field, the key map
+    using O = KeyOwner;
+    constexpr O F = O::Field, B = O::FieldUnlessBound, W = O::Window, E = O::Everywhere, N = O::NextField;
+    //                      edit greyed button check combo list grid window
+    const O table[kKeyClassCount][kKeyControlCount] = {
+        /* character     */ {F, F, B, B, B, B, B, B},
+        /* Space         */ {F, F, B, B, B, B, B, B},
+        /* editing key   */ {B, B, W, W, W, W, W, W},
+        /* Up/Down       */ {W, W, W, W, W, W, W, W},
+        /* paging key    */ {W, W, W, W, W, W, W, W},
+        /* numeric pad   */ {B, B, W, W, W, W, W, W},
+        /* Tab           */ {N, N, N, N, N, N, N, N},
+        /* Enter         */ {W, W, B, B, W, W, W, W},
+        /* Escape        */ {W, W, W, W, W, W, W, W},
+        /* Ctrl edit key */ {B, B, E, E, E, E, E, E},
+        /* chord         */ {E, E, E, E, E, E, E, E},
+        /* function key  */ {E, E, E, E, E, E, E, E},
+        /* other key     */ {W, W, W, W, W, W, W, W},
+    };
+    for (int c = 0; c < kKeyClassCount; ++c)
+        for (int k = 0; k < kKeyControlCount; ++k)
+            EXPECT_EQ(KeyOwnerOf(static_cast<KeyControl>(k), static_cast<KeyClass>(c)), table[c][k])
+                << KeyClassName(static_cast<KeyClass>(c)) << " on " << KeyControlName(static_cast<KeyControl>(k));
+
     struct Key {
         const char* name;
         KeyStroke stroke;
+        KeyClass keyClass;
     } keys[] = {
-        {"b", Stroke('B')},           {"Shift+B", Stroke('B', true)},       {"5", Stroke('5')},
-        {"$", Stroke('4', true)},     {"Space", Stroke(VK_SPACE)},          {"Tab", Stroke(VK_TAB)},
-        {"Shift+Tab", Stroke(VK_TAB, true)}, {"Enter", Stroke(VK_RETURN)},  {"Ctrl+B", Stroke('B', false, true)},
-        {"F5", Stroke(VK_F5)},        {"Escape", Stroke(VK_ESCAPE)},        {"Ctrl+A", Stroke('A', false, true)},
+        {"b", Stroke('B'), KeyClass::Character},           {"Shift+B", Stroke('B', true), KeyClass::Character},
+        {"5", Stroke('5'), KeyClass::Character},           {"$", Stroke('4', true), KeyClass::Character},
+        {",", Stroke(VK_OEM_COMMA), KeyClass::Character},  {"Space", Stroke(VK_SPACE), KeyClass::Space},
+        {"Backspace", Stroke(VK_BACK), KeyClass::Editing}, {"Left", Stroke(VK_LEFT), KeyClass::Editing},
+        {"Delete", Stroke(VK_DELETE), KeyClass::Editing},  {"Down", Stroke(VK_DOWN), KeyClass::UpDown},
+        {"Page Down", Stroke(VK_NEXT), KeyClass::Paging},  {"keypad 5", Stroke(VK_NUMPAD5), KeyClass::NumericPad},
+        {"keypad +", Stroke(VK_ADD), KeyClass::NumericPad}, {"Tab", Stroke(VK_TAB), KeyClass::Tab},
+        {"Shift+Tab", Stroke(VK_TAB, true), KeyClass::Tab}, {"Enter", Stroke(VK_RETURN), KeyClass::Enter},
+        {"Escape", Stroke(VK_ESCAPE), KeyClass::Escape},   {"Ctrl+A", Stroke('A', false, true), KeyClass::CtrlEdit},
+        {"Ctrl+V", Stroke('V', false, true), KeyClass::CtrlEdit},
+        {"Shift+Insert", Stroke(VK_INSERT, true), KeyClass::CtrlEdit},
+        {"Ctrl+B", Stroke('B', false, true), KeyClass::Chord}, {"Ctrl+Left", Stroke(VK_LEFT, false, true), KeyClass::Chord},
+        {"Alt+5", Stroke('5', false, false, true), KeyClass::Chord}, {"F5", Stroke(VK_F5), KeyClass::Function},
+        {"Insert", Stroke(VK_INSERT), KeyClass::Other},
     };
+    // A read-only edit takes no typed text: keys meet it as they meet the window.
     struct Focus {
         const char* name;
         UINT id;  // 0: the window itself
-        Goes goes[std::size(keys)];
+        KeyControl control;
     } focuses[] = {
-        //                               b  B+ 5  $  Sp Tab S+T Ent Ctl F5 Esc C+A
-        {"edit", kEdit,                 {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"disabled edit clicked", kDisabled, {C, C, C, C, C, N, N, K, K, K, K, K}},
-        {"button", kButton,             {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
-        {"check box", kCheck,           {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
-        {"radio button", kRadio,        {C, C, C, C, C, N, N,  C,  K,  K,  K,  K}},
-        {"combo box", kList,            {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"editable combo box", kCombo,  {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"list", kListBox,              {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"grid", kGrid,                 {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"read-only edit", kReadOnly,   {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
-        {"the window itself", 0,        {C, C, C, C, C, N, N,  K,  K,  K,  K,  K}},
+        {"edit", kEdit, KeyControl::Edit},           {"greyed edit clicked", kDisabled, KeyControl::GreyedEdit},
+        {"button", kButton, KeyControl::Button},     {"check box", kCheck, KeyControl::CheckBox},
+        {"radio button", kRadio, KeyControl::CheckBox}, {"combo box", kList, KeyControl::Combo},
+        {"editable combo box", kCombo, KeyControl::Edit}, {"list", kListBox, KeyControl::List},
+        {"grid", kGrid, KeyControl::Grid},           {"read-only edit", kReadOnly, KeyControl::Window},
+        {"the window itself", 0, KeyControl::Window},
     };
+    for (const Key& key : keys)
+        EXPECT_EQ(KeyClassOf(key.stroke.virtualKey, key.stroke.leftShift, key.stroke.leftCtrl, key.stroke.leftAlt),
+                  key.keyClass)
+            << key.name;
     QApplication::setActiveWindow(m_alerts->GetWidget());
     for (const Focus& f : focuses) {
-        for (size_t i = 0; i < std::size(keys); ++i) {
-            SCOPED_TRACE(std::string(f.name) + ", " + keys[i].name);
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(f.name) + ", " + key.name);
+            const KeyOwner owner = table[static_cast<int>(key.keyClass)][static_cast<int>(f.control)];
+            enum Goes { C, N, K } const expected = owner == O::NextField ? N : owner == O::Field || owner == O::FieldUnlessBound ? C : K;
             CWnd* control = f.id ? m_alerts->GetDlgItem(static_cast<int>(f.id)) : m_alerts;
             ASSERT_NE(control, nullptr);
             if (f.id == kDisabled) {
@@ -206,17 +248,16 @@ TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHo
             }
             const bool focused = CWnd::GetFocus() == control;  // offscreen, only an active window focuses
             auto* edit = dynamic_cast<CEdit*>(control);
-            if (edit && keys[i].stroke.virtualKey == 'A') {
+            if (edit && key.stroke.virtualKey == 'A') {
                 edit->SetWindowText("100");
                 edit->SetSel(3, 3);
             }
             m_alerts->keys.clear();
-            control->DeliverKeyStroke(keys[i].stroke);
+            control->DeliverKeyStroke(key.stroke);
             ResetKeyState();
             ASSERT_TRUE(m_alerts->IsWindow() && m_alerts->IsWindowVisible()) << "the key closed the window";
-            const Goes expected = f.goes[i];
             // Ctrl+A, bound to nothing, selects the whole text of the edit it was typed into.
-            if (edit && focused && keys[i].stroke.virtualKey == 'A') {
+            if (edit && focused && key.stroke.virtualKey == 'A' && key.stroke.leftCtrl) {
                 int start = -1, end = -1;
                 edit->GetSel(start, end);
                 EXPECT_EQ(start, 0);
@@ -224,21 +265,94 @@ TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHo
             }
             EXPECT_EQ(!m_alerts->keys.empty(), expected == K) << "the key map was " << (expected == K ? "not " : "")
                                                              << "offered the key";
-            if (focused && f.id) {
+            // An arrow nothing takes moves between buttons as the control's own handling does.
+            const bool arrow = key.stroke.virtualKey >= VK_LEFT && key.stroke.virtualKey <= VK_DOWN;
+            if (focused && f.id && !arrow) {
                 EXPECT_EQ(CWnd::GetFocus() != control, expected == N) << "the focus " << (expected == N ? "stayed" : "moved");
             }
             if (focused && CWnd::GetFocus()) {
                 EXPECT_EQ(CWnd::GetFocus()->GetTopLevelParent(), m_alerts) << "the keyboard left the window";
             }
+            // The same key typed into this window's text field and handed on to the Level 2 window.
+            if (f.control == KeyControl::Edit && f.id == kEdit) {
+                MSG msg;
+                msg.hwnd = control->GetSafeHwnd();
+                msg.message = key.stroke.Message();
+                msg.wParam = key.stroke.WParam();
+                msg.lParam = key.stroke.LParam();
+                for (bool binds : {false, true}) {
+                    ApplyKeyStrokeToKeyState(key.stroke);
+                    const bool kept = CKeyboard::FieldKeepsKey(msg, binds);
+                    ResetKeyState();
+                    EXPECT_EQ(kept, owner == O::Field || (owner == O::FieldUnlessBound && !binds))
+                        << "handed on, the Level 2 window " << (binds ? "binding" : "not binding") << " it";
+                }
+            }
             // The Level 2 montage decides in its own key handler (Shift+letters are its order keys).
             if (f.id && f.id != kDisabled) {
                 m_level2->keys.clear();
-                m_level2->GetDlgItem(static_cast<int>(f.id))->DeliverKeyStroke(keys[i].stroke);
+                m_level2->GetDlgItem(static_cast<int>(f.id))->DeliverKeyStroke(key.stroke);
                 ResetKeyState();
                 EXPECT_FALSE(m_level2->keys.empty()) << "level 2";
             }
         }
     }
+}
+
+// A window's own exception to the table is a row it declares on its control, not a field found by its name:
+// the size step's row holds for the characters the field refuses ("," in a share count), where the window's
+// own command on the key acts first; a digit the field takes and the same "," in a field without the row
+// stay the field's, on the session's road and handed on to the window a box belongs to alike.
+TEST_F(TextFieldKeysTest, AWindowsNamedExceptionRowSendsARefusedCharacterToItsOwnCommand)
+{
+    RegisterDialogTemplates(R"(DIALOG 4711 "Ticket" 0 0 120 40 POPUP CAPTION
+CONTROL EDIT 1056 "" 4 4 50 12 AUTOHSCROLL TABSTOP
+CONTROL EDIT 1057 "" 60 4 50 12 AUTOHSCROLL TABSTOP
+FIELD 1056 "Size" SHARES
+FIELD 1057 "Shares" SHARES
+END
+)");
+    CDialog box(4711);
+    ASSERT_TRUE(box.Create(4711));
+    box.DeclareKeyException(1056, SizeStepExceptionRow());
+    CWnd* size = box.GetDlgItem(1056);
+    CWnd* other = box.GetDlgItem(1057);
+    ASSERT_TRUE(size && other);
+    struct CASE {
+        const char* name;
+        CWnd* field;
+        UINT vk;
+        std::optional<KeyOwner> declared;
+    } const cases[] = {
+        {"\",\" in Size", size, VK_OEM_COMMA, KeyOwner::FieldUnlessBound},
+        {"a letter in Size", size, 'K', KeyOwner::FieldUnlessBound},
+        {"a digit in Size", size, '5', std::nullopt},
+        {"Backspace in Size", size, VK_BACK, std::nullopt},
+        {"\",\" in a share count without the row", other, VK_OEM_COMMA, std::nullopt},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CKeyboard::DeclaredOwner(c.field, c.vk, false, false, false), c.declared);
+        WINDOW_KEY key;
+        key.focus = CWnd::FocusKind::Edit;
+        key.virtualKey = c.vk;
+        key.command = CMD_REDUCE_SIZE_TO_NEXT_1000;
+        key.windowsOwn = true;
+        key.declared = c.declared;
+        const bool character = c.vk != VK_BACK;
+        EXPECT_EQ(RouteOfWindowKey(key), c.declared || !character ? KeyRoute::Window : KeyRoute::Control);
+        key.windowsOwn = false;
+        EXPECT_EQ(RouteOfWindowKey(key), KeyRoute::Control) << "a command not the window's own";
+        const KeyStroke k = MakeKeyStroke(c.vk);
+        MSG msg;
+        msg.hwnd = c.field->GetSafeHwnd();
+        msg.message = k.Message();
+        msg.wParam = k.WParam();
+        msg.lParam = k.LParam();
+        EXPECT_EQ(CKeyboard::FieldKeepsKey(msg, true), !(c.declared || !character)) << "handed on, bound";
+        EXPECT_TRUE(CKeyboard::FieldKeepsKey(msg, false)) << "handed on, bound to nothing";
+    }
+    box.DestroyWindow();
 }
 
 // Tab walks the enabled stops in template order and wraps inside the window; Shift+Tab walks back;
@@ -364,12 +478,19 @@ struct FOCUS_KIND {
     const char* name;
     UINT id;  // 0: the window itself
     bool typesOrPresses;
+    KeyControl control;  // the key table's column
 };
 constexpr FOCUS_KIND kFocusKinds[] = {
-    {"text field", kEdit, true},       {"greyed field clicked", kDisabled, true}, {"button", kButton, true},
-    {"check box", kCheck, true},       {"radio button", kRadio, true},            {"combo box", kList, true},
-    {"editable combo box", kCombo, true}, {"list", kListBox, false},             {"grid", kGrid, false},
-    {"the window itself", 0, false},
+    {"text field", kEdit, true, KeyControl::Edit},
+    {"greyed field clicked", kDisabled, true, KeyControl::GreyedEdit},
+    {"button", kButton, true, KeyControl::Button},
+    {"check box", kCheck, true, KeyControl::CheckBox},
+    {"radio button", kRadio, true, KeyControl::CheckBox},
+    {"combo box", kList, true, KeyControl::Combo},
+    {"editable combo box", kCombo, true, KeyControl::Edit},
+    {"list", kListBox, false, KeyControl::List},
+    {"grid", kGrid, false, KeyControl::Grid},
+    {"the window itself", 0, false, KeyControl::Window},
 };
 
 class WindowKeysTest : public TextFieldKeysTest {
@@ -381,23 +502,25 @@ protected:
     {
         const CKeyMap& map = m_client->GetSettings()->layout.keyMap;
         const bool sessionTakes = kSessionTakes.count(map.GetCommand(keyCode, flags, 0)) != 0;
-        if (k.virtualKey == VK_TAB)
+        const KeyClass keyClass = KeyClassOf(k.virtualKey, (flags & (KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT)) != 0,
+                                             (flags & (KEYFLAG_CTRL | KEYFLAG_LCTRL | KEYFLAG_RCTRL)) != 0,
+                                             (flags & (KEYFLAG_ALT | KEYFLAG_LALT | KEYFLAG_RALT)) != 0);
+        // An editable combo box types as a text field while its edit has the keyboard.
+        const KeyOwner owner = KeyOwnerOf(textField ? KeyControl::Edit : f.control, keyClass);
+        if (owner == KeyOwner::NextField)
             return kTaken;
-        if ((flags & ~KEYFLAG_SHIFT) != 0 || (k.virtualKey >= VK_F1 && k.virtualKey <= VK_F24))
+        if (owner == KeyOwner::Everywhere)
             return sessionTakes ? kTaken : kWindow;
         const bool leaves = kLeavingDefaults.count(command) != 0 || m_traderLeaving.count(command) != 0;
         if (f.typesOrPresses && leaves)
             return kControl;
-        const bool character = k.virtualKey == VK_SPACE || (k.virtualKey >= '0' && k.virtualKey <= 'Z') ||
-                               (k.virtualKey >= VK_OEM_1 && k.virtualKey <= 0xE2);
         // A character typed into a text field is the field's, even where the window binds it ("," the
         // ticket's size step, the blotters' cancel of the selected order).
-        if (GetCommandContext(command) == context && HasCommandContext(command))
-            return textField && character ? kControl : !character && sessionTakes ? kTaken : kWindow;
-        const bool textKey = k.virtualKey == VK_DELETE || (k.virtualKey >= VK_END && k.virtualKey <= VK_DOWN) ||
-                             (k.virtualKey >= VK_NUMPAD0 && k.virtualKey <= VK_DIVIDE);
-        if (character || (textField && textKey))
+        const bool own = GetCommandContext(command) == context && HasCommandContext(command);
+        if (owner == KeyOwner::Field)
             return kControl;
+        if (owner == KeyOwner::FieldUnlessBound)
+            return own ? kWindow : kControl;
         return sessionTakes ? kTaken : kWindow;
     }
 
@@ -462,7 +585,6 @@ protected:
                                  std::to_string(command) + "), " + f.name);
                     CWnd* control = Focus(f);
                     ASSERT_NE(control, nullptr);
-                    // An editable combo box types as a text field while its edit has the keyboard.
                     const bool textField = control->KeyFocusKind() == CWnd::FocusKind::Edit;
                     const Outcome expected = Expected(f, textField, k, keyCode, flags, command, kind.context);
                     const size_t actions = LoggedKeyActions();
@@ -563,6 +685,10 @@ TEST_F(WindowKeysTest, EachWindowKindAsksWithItsOwnKeyContext)
         CBaseDlg* window = m_client->FindLastDialog(kind.type);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->KeyContext(), kind.context);
+        // The ticket and Basket Order Entry declare the size step's row on their Size, and on no other field.
+        const bool steps = kind.type == WT_ORDER_ENTRY || kind.type == WT_BASKET_ENTRY;
+        for (int id : {1000, 1055, 1056, 1059, 1411})
+            EXPECT_EQ(window->KeyExceptionOf(id), steps && id == 1056 ? &SizeStepExceptionRow() : nullptr) << id;
         window->DestroyWindow();
         UiThread::Pump();
     }

@@ -15,6 +15,7 @@
 #include "tests/windows/SurfaceDiscovery.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "platform/core/KeyTable.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CEdit.h"
@@ -164,12 +165,19 @@ const std::vector<WINDOW_TYPING>& WindowTyping()
     return typing;
 }
 
+// The size field of a window whose size step "," acts on it: the row its window declares on it.
+bool DeclaresSizeStep(const CEdit& edit)
+{
+    for (const CWnd* w = edit.GetParent(); w; w = w->GetParent())
+        if (const auto* dialog = dynamic_cast<const CDialog*>(w))
+            if (const KEY_EXCEPTION* row = dialog->KeyExceptionOf(edit.GetDlgCtrlID()))
+                return row == &SizeStepExceptionRow();
+    return false;
+}
+
 bool ReachedByWindowKeys(const CEdit& edit, const std::string& key)
 {
-    const NUMBER_FIELD* number = edit.NumberField();
-    const NUMBER_FIELD shares = SharesField("");
-    if (key == "," && number && number->name == "Size" && number->record == shares.record &&
-        number->decimals == shares.decimals && number->maximum == shares.maximum)
+    if (key == "," && DeclaresSizeStep(edit))
         return true;
     for (const WINDOW_TYPING& t : WindowTyping())
         if (t.templateId == numberfields::TemplateOf(edit) && t.id == edit.GetDlgCtrlID() &&
@@ -449,10 +457,7 @@ private:
         const std::string shown = field ? field->GetWindowText() : std::string();
         // "," in the Size field is the window's size step on that field, where the window binds it: the
         // field may show the step's value; no other field changes.
-        const NUMBER_FIELD* number = field ? field->NumberField() : nullptr;
-        const NUMBER_FIELD shares = SharesField("");
-        const bool sizeStep = key.typed == ',' && number && number->name == "Size" && number->record == shares.record &&
-                              number->decimals == shares.decimals && number->maximum == shares.maximum;
+        const bool sizeStep = key.typed == ',' && field && DeclaresSizeStep(*field);
         if (field && key.typed && !sizeStep) {
             // Typed after what the box held, or alone: a symbol box the program filled starts afresh.
             const auto same = [&](char a) {

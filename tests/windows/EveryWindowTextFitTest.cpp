@@ -12,6 +12,11 @@
 
 #include "tests/windows/EveryWindowWalk.h"
 
+#include "controls/CLinkBtn.h"
+#include "controls/CLinkColor.h"
+#include "windows/charts/CChart.h"
+#include "windows/charts/CChartOverLaySettings.h"
+
 #include "controls/CCVListCtrl.h"
 #include "controls/CQuickList.h"
 #include "platform/ui/CBitmap.h"
@@ -449,11 +454,36 @@ const std::vector<LOGGED_IN_TEXTS>& LoggedInTexts()
     return texts;
 }
 
+// The boxes of every walk, and those walked for their texts alone: a chart's Chart Settings and the colours its
+// symbol link button opens.
+const std::vector<everywindow::BOX_OPENER>& TextFitBoxOpeners()
+{
+    static const std::vector<everywindow::BOX_OPENER> boxes = [] {
+        std::vector<everywindow::BOX_OPENER> all = everywindow::BoxOpeners();
+        all.push_back({297, "chart settings", [](CBaseDlg& w) -> CWnd* {
+                           auto& chart = dynamic_cast<CChart&>(w);
+                           chart.SendMessage(WM_COMMAND, 33097, 0);   // "&Chart Settings"
+                           return chart.OverlayDialog();
+                       }});
+        all.push_back({297, "link pop-up", [](CBaseDlg& w) -> CWnd* {
+                           auto* button = dynamic_cast<CLinkBtn*>(w.GetDlgItem(1709));
+                           if (!button)
+                               return nullptr;
+                           if (!button->GetPopup())
+                               button->OnClicked();   // as a click on the button opens it
+                           return button->GetPopup();
+                       }});
+        return all;
+    }();
+    return boxes;
+}
+
 }  // namespace
 
 // Every box a window opens (the click sheet's pages, the order box, the stop-limit box, ...) as it shows
 // over its window, with what a logged-in trader sees in it: each text fits, and no control is cut by the
-// box's edge (the order box's third line was).
+// box's edge (the order box's third line was). Among them the chart's Chart Settings and the colours a
+// symbol link button opens.
 TEST_F(EveryWindowTextFitTest, EveryBoxAWindowOpens)
 {
     std::vector<std::string> faults;
@@ -481,6 +511,19 @@ TEST_F(EveryWindowTextFitTest, EveryBoxAWindowOpens)
         ASSERT_NE(shown, nullptr) << surface.name;
         const std::vector<std::string> found = AllFaults(surface.name, *shown);
         faults.insert(faults.end(), found.begin(), found.end());
-    });
+        // Every control shows whole inside its box (Chart Settings' CANCEL lay across the bottom edge).
+        RECT client{};
+        surface.wnd->GetClientRect(&client);
+        surface.wnd->ClientToScreen(&client);
+        for (CWnd* control : surface.wnd->Children()) {
+            if (!(control->GetStyle() & WS_CHILD) || !control->IsWindowVisible())
+                continue;
+            RECT r{};
+            control->GetWindowRect(&r);
+            if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+                faults.push_back(surface.name + " | control " + std::to_string(control->GetDlgCtrlID()) + " \"" +
+                                 control->GetWindowText() + "\" | reaches past the box's edge");
+        }
+    }, TextFitBoxOpeners());
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
 }

@@ -81,6 +81,9 @@ BOOL CListOfBasketsDlg::OnInitDialog()
     if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList)))
         for (const std::string& name : m_listNames)
             list->AddString(name);
+    // Its first field (the name; the list when loading) holds the keyboard once it is shown: the owner
+    // gives the dialog the keyboard, and the first characters typed belong to the name.
+    KeepFocusInWindow();
     return TRUE;
 }
 

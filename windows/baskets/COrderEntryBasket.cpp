@@ -163,6 +163,8 @@ BOOL COrderEntryBasket::OnInitDialog()
 
     m_editSymbol.SubclassDlgItem(1000, this);
     m_editSize.SubclassDlgItem(1056, this);
+    // "," typed into Size is the window's "Reduce Size To Next 1000" on it.
+    DeclareKeyException(1056, SizeStepExceptionRow());
     m_editReserve.SubclassDlgItem(1411, this);
     m_editLimitPrice.SubclassDlgItem(1055, this);
     m_editStopPrice.SubclassDlgItem(1059, this);

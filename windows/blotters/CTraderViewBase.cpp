@@ -1191,6 +1191,7 @@ void CTraderViewBase::OnChangeColors()
     if (!m_pColorsDlg) {
         m_pColorsDlg = new CTraderViewColors(GetSettingSection(1), this);
         m_pColorsDlg->Create(CTraderViewColors::kTemplateId, nullptr);
+        m_pColorsDlg->SetOwner(this);  // its trader view's: kept with it, the keyboard given back there
     }
     m_pColorsDlg->ShowWindow(SW_SHOW);
     m_pColorsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

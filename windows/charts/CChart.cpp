@@ -28,7 +28,9 @@
 #include "windows/charts/model/IndicatorTable.h"
 
 namespace {
-constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kStyleList = 1618, kIndicatorList = 1459,
+// The bar-style list's id is named apart from the base's style word `kStyleList`: inside a member a
+// base class's name is found before this namespace's.
+constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kBarStyleList = 1618, kIndicatorList = 1459,
                kSettingsBar = 1613, kChartCtrl = 1020, kScrollBar = 1527, kSpin = 1778, kShowLatest = 1005,
                kStatus = 1665, kLinkButton = 1709, kZoomOut = 1002, kZoomIn = 1003, kZoom = 1007, kReset = 1011,
                kRefresh = 1682;
@@ -64,7 +66,7 @@ bool SameNoCase(std::string_view a, std::string_view b)
 }  // namespace
 
 CChart::CChart(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(session, settings, kStyleList)
+    : CBaseDlg(session, settings, CBaseDlg::kStyleList)
 {
     request.kind = CHART_DAILY;
     request.word204 = 0;
@@ -121,7 +123,7 @@ const CMessageMap* CChart::GetMessageMap() const
             .OnCommand(kCmdDeleteObject, &CChart::OnDeleteObject)
             .OnControl(EN_SETFOCUS, kSymbolBox, &CChart::OnSymbolEditFocus)
             .OnControl(CBN_SELCHANGE, kIntervalList, &CChart::OnIntervalChange)
-            .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange)
+            .OnControl(CBN_SELCHANGE, kBarStyleList, &CChart::OnBarStyleChange)
             .OnControl(CBN_SELCHANGE, kIndicatorList, &CChart::OnSelChangeIndicator);
         for (int p = 0; p < charts::kIndicatorCount; ++p) {
             const UINT c = static_cast<UINT>(charts::IndicatorAt(p).command);
@@ -150,7 +152,7 @@ BOOL CChart::OnInitDialog()
     m_strSymbol = std::string(FieldText(m_pSettings->symbol));
     symbolEdit.SubclassDlgItem(kSymbolBox, this);
     intervalCombo.SubclassDlgItem(kIntervalList, this);
-    barStyleCombo.SubclassDlgItem(kStyleList, this);
+    barStyleCombo.SubclassDlgItem(kBarStyleList, this);
     indicatorCombo.Attach(kIndicatorList, this);
     settingsBar.SubclassDlgItem(kSettingsBar, this);
     scrollSpin.SubclassDlgItem(kSpin, this);
@@ -179,7 +181,7 @@ BOOL CChart::OnInitDialog()
     }
     const bool loggedIn = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     if (!m_strSymbol.empty() && !loggedIn) {
-        SetCaptionText("Chart - " + m_strSymbol);
+        SetSymbolCaption(m_strSymbol);
         symbolEdit.SetWindowText(m_strSymbol);
     }
     SetStatus(loggedIn);
@@ -214,6 +216,13 @@ void CChart::SetStatus(bool loggedIn)
     statusButton.SetColors(loggedIn ? kGreen : kRed, kWhite);
     if (loggedIn)
         statusText.clear();
+}
+
+void CChart::SetSymbolCaption(const std::string& symbol)
+{
+    const std::string caption = "Chart - " + symbol;
+    SetCaption(caption);
+    SetCaptionText(caption);
 }
 
 void CChart::PublishFilter()
@@ -451,7 +460,7 @@ void CChart::LinkSymbol(const std::string& text)
         symbolEdit.SetFocus();
         return;
     }
-    SetCaptionText("Chart - " + m_strSymbol);
+    SetSymbolCaption(m_strSymbol);
     if (linkCheck && !overlayOn.load() && SameNoCase(SymbolBoxText(), m_strSymbol))
         return;
     symbolEdit.SetWindowText(m_strSymbol);

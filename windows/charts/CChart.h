@@ -324,6 +324,9 @@ private:
     void OnInfoMessage(const CMsgInfo& info);
     void OnSpinScroll(UINT code, UINT pos);
     void SetStatus(bool loggedIn);
+    // "Chart - " and the symbol, kept as the window's caption too: the linked-trader re-captioning starts
+    // from it.
+    void SetSymbolCaption(const std::string& symbol);
     int FindCheckedEntry(const std::string& text) const;
     void RemoveIndicatorSeries(const std::string& name, const std::vector<std::string>& companions);
     void BeginWait();

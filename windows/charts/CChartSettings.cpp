@@ -90,7 +90,7 @@ void CChart::OnLoadFromDefault()
     }
     // Loaded when the chart connection comes up (500).
     m_strSymbol = s;
-    SetCaptionText("Chart - " + s);
+    SetSymbolCaption(s);
     symbolEdit.SetWindowText(s);
 }
 

@@ -31,6 +31,8 @@ CLevel2ColOrderDlg* CLevel2ColOrderDlg::Open(IColumnOrderOwner* owner, CLevel2Co
             delete dialog;
             return nullptr;
         }
+        // The window system keeps it with the window it edits and gives the keyboard back there.
+        dialog->SetOwner(dynamic_cast<CWnd*>(owner));
     }
     slot->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
     return slot;

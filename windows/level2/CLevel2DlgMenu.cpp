@@ -476,6 +476,7 @@ void CLevel2Dlg::OnChangeLevel1Fields()
             delete picker;
             return;
         }
+        picker->SetOwner(this);  // the window system keeps it with this window and gives the keyboard back
     }
     m_pLevel1PickerDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }

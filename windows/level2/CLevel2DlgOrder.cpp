@@ -10,6 +10,7 @@
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
 #include "marketdata/CStockCache.h"
+#include "windows/orderentry/CStopLimitDlg.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
@@ -294,8 +295,12 @@ void CLevel2Dlg::ResetOrderState()
     m_nSelRowFlag = 0;
     m_bSymbolShown = TRUE;
     if (m_pStopLimitDlg) {
+        // The window takes the keyboard back only from its own box: reset because another window was
+        // activated, it leaves the keyboard there.
+        const bool boxHadKeys = m_pStopLimitDlg->IsWindow() && m_pStopLimitDlg->HoldsKeyboard();
         CloseStopLimitBox();
-        SetFocus();
+        if (boxHadKeys)
+            SetFocus();
     }
     if (m_pOrderBox) {
         CloseOrderBox();

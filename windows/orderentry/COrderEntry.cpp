@@ -189,6 +189,8 @@ BOOL COrderEntry::OnInitDialog()
     m_scaleCountEdit.SubclassDlgItem(kScaleCount, this);
     m_scaleDiffEdit.SubclassDlgItem(kScaleDifference, this);
     m_sizeEdit.SubclassDlgItem(kSize, this);
+    // "," typed into Size is the ticket's "Reduce Size To Next 1000" on it.
+    DeclareKeyException(static_cast<int>(kSize), SizeStepExceptionRow());
     m_reserveEdit.SubclassDlgItem(kReserve, this);
     for (CCharFilterEdit* e : {&m_symbolEdit, &m_limitEdit, &m_stopEdit, &m_offsetEdit, &m_scaleCountEdit,
                                &m_scaleDiffEdit, &m_sizeEdit, &m_reserveEdit})

@@ -114,6 +114,9 @@ BOOL CStopLimitDlg::OnInitDialog()
 {
     m_EditColors.Create(Settings());
     CDialog::OnInitDialog();
+    // "," typed into Size is the Level 2 window's "Reduce Size To Next 1000" on the box's size (StepShares);
+    // in the prices it is typed.
+    DeclareKeyException(static_cast<int>(kSize), SizeStepExceptionRow());
     const UINT priceIds[2] = {kStop, kLimit};
     for (int i = 0; i < 2; ++i) {
         m_PriceEdits[i] = std::make_unique<CCharFilterEdit>();
@@ -242,23 +245,6 @@ void CStopLimitDlg::StepPrice(float step, bool up)
     }
 }
 
-namespace {
-
-// The window's size steps ("Increase/Reduce Size To Next 100/1000/CUSTOM"), which StepShares carries out.
-bool IsSizeStepCommand(int command)
-{
-    switch (command) {
-    case CMD_INCREASE_SIZE_TO_NEXT_100: case CMD_INCREASE_SIZE_TO_NEXT_1000:
-    case CMD_REDUCE_SIZE_TO_NEXT_100: case CMD_REDUCE_SIZE_TO_NEXT_1000:
-    case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM: case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 void CStopLimitDlg::StepShares(int step, bool up)
 {
     // Only the size edit holding the keyboard steps: a key typed into a price edit is that edit's.
@@ -322,19 +308,8 @@ BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
             const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, KEY_CONTEXT_LEVEL2)
                                            : COMMAND_TYPE(0);
             const bool quickLot = IsQuickLotCommand(command) && s->layout.trading.useQuickLotKeysForStop;
-            if ((quickLot || !padDigit) && m_pOwner) {
-                // A size step typed into Size ("," for "Reduce Size To Next 1000") is the window's key, not a
-                // character of the size: handed on as the window's own, so that no field keeps it, and the
-                // window steps this box's size (StepShares) as it does for the key typed anywhere.
-                CWnd* window = m_pOwner->OwnerWindow();
-                if (IsSizeStepCommand(command) && window && GetFocus() && GetFocus() == GetDlgItem(kSize) &&
-                    GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
-                    MSG own = *msg;
-                    own.hwnd = window->GetSafeHwnd();
-                    return m_pOwner->OwnerPreTranslate(&own);
-                }
+            if ((quickLot || !padDigit) && m_pOwner)
                 return m_pOwner->OwnerPreTranslate(msg);
-            }
         }
         if (topDigit && (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             && m_pOwner)
@@ -421,6 +396,20 @@ void CStopLimitDlg::OnOK()
 
 void CStopLimitDlg::OnCancel() { DestroyWindow(); }
 
+bool CStopLimitDlg::HoldsKeyboard() const
+{
+    const CWnd* active = CWnd::GetActiveWindow();
+    return active == this || (m_pOwner && active == m_pOwner->OwnerWindow());
+}
+
+void CStopLimitDlg::OnDestroy()
+{
+    // Whether the keyboard goes back to the Level 2 window as the box goes: only when the box (or that
+    // window) held it. A box closed because the trader clicked another window leaves the keyboard there.
+    m_bHandBack = HoldsKeyboard();
+    CDialog::OnDestroy();
+}
+
 void CStopLimitDlg::PostNcDestroy()
 {
     IClickSheetOwner* owner = m_pOwner;
@@ -428,7 +417,7 @@ void CStopLimitDlg::PostNcDestroy()
         if (CClickSheet* sheet = owner->GetClickSheet();
             sheet && sheet->IsWindow() && owner->GetSheetFlag(IClickSheetOwner::kSheetShown))
             sheet->ShowWindow(SW_SHOWNORMAL);
-        if (CWnd* w = owner->OwnerWindow())
+        if (CWnd* w = owner->OwnerWindow(); w && m_bHandBack)
             w->SetFocus();
         owner->OnStopLimitGone();
     }

@@ -42,7 +42,10 @@ public:
     void OnCancel() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnMove(int x, int y) override;
+    void OnDestroy() override;
     void PostNcDestroy() override;
+    // Whether the box, or the Level 2 window it belongs to, is the window holding the keyboard.
+    bool HoldsKeyboard() const;
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -76,4 +79,5 @@ private:
     std::unique_ptr<CCharFilterEdit> m_PriceEdits[2];
     int m_nHeight = -1;   // the box's height, taken from the window once
     bool m_bPlacing = false;
+    bool m_bHandBack = true;  // the box held the keyboard as it went: the Level 2 window takes it back
 };

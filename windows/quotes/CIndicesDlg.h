@@ -92,9 +92,7 @@ private:
     bool IsInFourDecimalSet(const std::string& symbol);  // under the lock
 
     CIndicesSelectDlg* m_pSelectDlg = nullptr;
-    // A new window shows two cells to a row (a stored count holds): its four indices four to a row in its
-    // width fitted the letters down to some 7 pixels.
-    int m_nFieldsPerRow = 2;
+    int m_nFieldsPerRow = 4;
     std::recursive_mutex m_lock;
     std::array<std::unique_ptr<CTextBox>, 20> m_cells;
     std::vector<std::string> m_cellSymbols;   // the shown cells' symbols, in cell order

@@ -216,7 +216,7 @@ BOOL COptionChain::OnInitDialog()
     }
 
     SetTimer(kTimerId, 1000);
-    SetWindowText(OptionChainTitle(GetUnderlying()));
+    SetTitleText(OptionChainTitle(GetUnderlying()));
     UpdateTitle();
     RECT origin[COptionQuoteBoxes::kCount];
     for (int i = 0; i < COptionQuoteBoxes::kCount; ++i) {

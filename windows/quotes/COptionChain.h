@@ -155,6 +155,8 @@ public:
     void SetColumnLayout(const std::string& text);
     std::string StoreColumnLayout();
     void UpdateTitle();
+    // The caption, kept as the window's caption too: the linked-trader re-captioning starts from it.
+    void SetTitleText(const std::string& title);
     void ClearStaleMark();
 
     // ---- IColumnsPickerOwner ----

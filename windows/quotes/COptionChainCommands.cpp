@@ -145,19 +145,25 @@ void COptionChain::OnSortBySymbol() { SetOrder(ChainOrder::Symbol); }
 
 void COptionChain::RememberBuildParams() { m_titleMark.Remember(Letter(m_order.load()), m_nUp, m_nDown); }
 
+void COptionChain::SetTitleText(const std::string& title)
+{
+    SetCaption(title);
+    SetCaptionText(title);
+}
+
 void COptionChain::UpdateTitle()
 {
     const std::optional<std::string> title =
         m_titleMark.Title(GetUnderlying(), m_bRefreshOnChange, Letter(m_order.load()), m_nUp, m_nDown);
     if (title)
-        SetWindowText(*title);
+        SetTitleText(*title);
 }
 
 void COptionChain::ClearStaleMark()
 {
     const std::string underlying = GetUnderlying();
     if (!m_bRefreshOnChange && !underlying.empty() && m_titleMark.IsStale())
-        SetWindowText(OptionChainTitle(underlying));
+        SetTitleText(OptionChainTitle(underlying));
     m_titleMark.Clear();
 }
 
@@ -170,7 +176,7 @@ void COptionChain::OnRefreshOnChange()
     }
     if (m_titleMark.IsStale()) {
         OnRefresh();
-        SetWindowText(OptionChainTitle(GetUnderlying()));
+        SetTitleText(OptionChainTitle(GetUnderlying()));
         m_titleMark.Clear();
     }
 }

@@ -282,7 +282,7 @@ void COptionChain::SetUnderlying(const std::string& symbol, bool requestNow)
 
 void COptionChain::ResetChain()
 {
-    SetWindowText(OptionChainTitle(GetUnderlying()));
+    SetTitleText(OptionChainTitle(GetUnderlying()));
     UpdateTitle();
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);

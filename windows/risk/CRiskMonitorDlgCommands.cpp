@@ -177,6 +177,7 @@ void CRiskMonitorDlg::OnTraderInformation()
             m_pTraderInfo = nullptr;
             return;
         }
+        m_pTraderInfo->SetOwner(this);  // kept with the monitor, the keyboard given back to it
     }
     m_pTraderInfo->LoadTrader(idText);
     m_pTraderInfo->ShowWindow(SW_SHOW);

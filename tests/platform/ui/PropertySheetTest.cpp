@@ -1,6 +1,8 @@
 // Property sheets: pages made on first showing, validation when leaving a page, OK applying the
 // pages that were made.
 
+#include "tests/platform/ui/SheetCloses.h"
+
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
@@ -26,6 +28,11 @@ CONTROL EDIT 1200 "" 5 5 50 12
 END
 DIALOG 9102 "Orders" 0 0 180 90 CHILD
 CONTROL EDIT 1201 "" 5 5 50 12
+END
+DIALOG 9104 "Keys" 0 0 180 90 CHILD
+CONTROL EDIT 1400 "" 5 5 50 12 TABSTOP
+CONTROL EDIT 1401 "" 5 20 50 12 TABSTOP
+CONTROL EDIT 1402 "" 5 35 50 12 TABSTOP
 END
 DIALOG 9103 "Trading" 0 0 180 90 CHILD
 CONTROL CHECKBOX 1300 "Greyed" 5 5 60 10 TABSTOP DISABLED
@@ -174,6 +181,61 @@ TEST(PropertySheet, EnterAndEscapeNeverCloseASheetWithoutButtons)
     EXPECT_EQ(general.resets, 0);
     EXPECT_TRUE(answers.Asked().empty());
     sheet.DestroyWindow();
+}
+
+// A page that notes each focus notification of its fields that reaches it once its teardown began.
+class WatchedPage : public CPropertyPage {
+public:
+    explicit WatchedPage(UINT id) : CPropertyPage(id) {}
+    std::vector<std::string> heardTornDown;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        const UINT code = HIWORD(wParam);
+        if (m_tornDown && (code == EN_SETFOCUS || code == EN_KILLFOCUS))
+            heardTornDown.push_back((code == EN_SETFOCUS ? "EN_SETFOCUS from " : "EN_KILLFOCUS from ") +
+                                    std::to_string(LOWORD(wParam)));
+        return CPropertyPage::OnCommand(wParam, lParam);
+    }
+    void OnDestroy() override
+    {
+        m_tornDown = true;
+        CPropertyPage::OnDestroy();
+    }
+
+private:
+    bool m_tornDown = false;
+};
+
+// However a sheet ends with the keyboard on a page's field, the focus moves the toolkit makes as the
+// page's fields go one by one never reach the page (its handlers would read fields already gone).
+TEST(PropertySheet, NoFocusMoveReachesAPageAsItsSheetCloses)
+{
+    EnsureUiApplication();
+    RegisterPages();
+    for (const sheetcloses::SHEET_CLOSE_WAY& close : sheetcloses::Ways()) {
+        const sheetcloses::SHEET_CLOSE way = close.way;
+        const std::string name = close.name;
+        SCOPED_TRACE(name);
+        CScriptedAnswerer answers;
+        answers.PushResult(IDCANCEL);   // for a key the page kept
+        WatchedPage keys(9104);
+        NumberPage general(9101, 1200);
+        CPropertySheet sheet("Settings");
+        sheet.AddPage(&keys);
+        sheet.AddPage(&general);
+        bool ran = false;
+        CDialog::SetModalHook([&](CDialog&) {
+            ran = true;
+            CWnd* field = keys.GetDlgItem(1400);
+            ASSERT_NE(field, nullptr);
+            sheetcloses::CloseWith(sheet, keys, *field, way);
+        });
+        sheet.DoModal();
+        CDialog::SetModalHook(nullptr);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(sheet.IsWindow());
+        EXPECT_EQ(keys.heardTornDown, std::vector<std::string>{});
+    }
 }
 
 }  // namespace

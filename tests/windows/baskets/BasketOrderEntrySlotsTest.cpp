@@ -419,6 +419,9 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     CListOfBasketsDlg* dialog = w->GetBasketListDlg();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetWindowText(), "Save Basket As");
+    // It opens with the keyboard on its first field, the name, where the trader types at once.
+    EXPECT_TRUE(WaitUntil([&] { return CWnd::GetFocus() == dialog->GetDlgItem(CListOfBasketsDlg::kNameEdit); }, 5000))
+        << "the keyboard is not on the name";
     EXPECT_EQ(dialog->GetDlgItemText(CListOfBasketsDlg::kNameLabel), "Enter Basket Name:");
     EXPECT_EQ(dialog->GetDlgItemText(CListOfBasketsDlg::kDescriptionLabel), "Enter Basket Description:");
     EXPECT_FALSE(dialog->GetDlgItem(CListOfBasketsDlg::kList)->IsWindowEnabled()) << "no slots yet";
@@ -463,6 +466,8 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     EXPECT_TRUE(dialog->IsLoadMode());
     EXPECT_EQ(dialog->GetWindowText(), "Load Basket");
     EXPECT_FALSE(dialog->GetDlgItem(CListOfBasketsDlg::kNameEdit)->IsWindowVisible());
+    EXPECT_TRUE(WaitUntil([&] { return CWnd::GetFocus() == dialog->GetDlgItem(CListOfBasketsDlg::kList); }, 5000))
+        << "the keyboard is not on the list, its first field when loading";
     dialog->OnOKButton();
     EXPECT_EQ(Cell(w, "IBM", kColSize), "500");
     EXPECT_TRUE(WaitUntil([&] { return w->GetBasketListDlg() == nullptr; }));

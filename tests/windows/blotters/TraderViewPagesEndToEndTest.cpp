@@ -128,6 +128,28 @@ TEST_F(TraderViewPagesEndToEnd, TabsStoredTabAndPagesShownLate)
     EXPECT_EQ(bad->GetSheet()->GetActiveIndex(), 0);
 }
 
+// The server's day after a relogin brings its locates again: a Locates page made afterwards lists each
+// located share once.
+TEST_F(TraderViewPagesEndToEnd, ALocateOfTheDayIsListedOnceAfterARelogin)
+{
+    m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
+    Send("ABC", 3, 1000, 2, 44);
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetLocates().size() == 1; }));
+    // The server drops the connections; the session logs in again and asks for the day.
+    const size_t requests = m_server.ReceivedCount(CONNECTION_ORDER, M_REQUEST);
+    m_server.Drop(0);
+    ASSERT_TRUE(WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) > requests; }, 30000));
+    ASSERT_TRUE(Settle());   // the day the request brought is handled
+    constexpr int kLocatesTab = 5;
+    CTraderView* view = OpenView(kLocatesTab);
+    ASSERT_NE(view, nullptr);
+    CTraderViewLocates* locates = view->GetSheet()->GetLocatesPage();
+    ASSERT_TRUE(locates && locates->IsLive());
+    ASSERT_EQ(Rows(locates), 1);
+    CSingleLock hold(locates->PageLock());
+    EXPECT_EQ(locates->Grid().GetItemText(1, locates->ColumnOf(CTraderViewLocates::kSize)), "1,000");
+}
+
 TEST_F(TraderViewPagesEndToEnd, OrdersPageFollowsTheDeskAndSendsItsCommands)
 {
     CTraderView* view = OpenView();

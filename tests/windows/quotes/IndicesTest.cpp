@@ -101,8 +101,8 @@ TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$COMPQ", "$NDX", "$SPX"}));
     EXPECT_EQ(w->GetCellCount(), 4);
-    EXPECT_EQ(w->GetFieldsPerRow(), 2) << "a new window shows two to a row";
-    EXPECT_EQ(w->GetRowCount(), 2);
+    EXPECT_EQ(w->GetFieldsPerRow(), 4) << "a new window shows four to a row";
+    EXPECT_EQ(w->GetRowCount(), 1);
     EXPECT_TRUE(w->IsCellShown(3));
     EXPECT_FALSE(w->IsCellShown(4));
     EXPECT_EQ(w->GetCellText(0), "$INDU:");
@@ -114,7 +114,7 @@ TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
     w->SetSymbols(many, false);
     EXPECT_EQ(w->GetCellCount(), 20);
     EXPECT_EQ(w->GetStoredSymbols().size(), 20u);
-    EXPECT_EQ(w->GetRowCount(), 10);
+    EXPECT_EQ(w->GetRowCount(), 5);
 
     w->SetSymbols({}, false);
     w->Relayout();
@@ -197,7 +197,7 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     }
     ASSERT_EQ(answers.Asked().size(), 2u);
     EXPECT_EQ(answers.Asked()[0].text, "Allowable Fields Per Row Between 1 and 6");
-    EXPECT_EQ(w->GetFieldsPerRow(), 2);
+    EXPECT_EQ(w->GetFieldsPerRow(), 4);
     EXPECT_EQ(w->GetCellCount(), 2);
     d->SetDlgItemText(1615, "4");
     d->UpdateData(TRUE);
@@ -220,11 +220,11 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
         ASSERT_EQ(w->SelectDialog(), d) << text;
         EXPECT_EQ(answers.Asked().back().text, "Enter an integer.") << text;
     }
-    EXPECT_EQ(w->GetFieldsPerRow(), 2);
-    EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$SPX"}));
-    d->SetDlgItemText(1615, "4");
-    d->OnApply();
     EXPECT_EQ(w->GetFieldsPerRow(), 4);
+    EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$SPX"}));
+    d->SetDlgItemText(1615, "3");
+    d->OnApply();
+    EXPECT_EQ(w->GetFieldsPerRow(), 3);
     EXPECT_EQ(w->SelectDialog(), nullptr);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$SPX", "$INDU", "SPX"}));
 
