@@ -45,8 +45,8 @@ protected:
 
 }  // namespace
 
-// Shift+N on a Level 2 window opens the stop box. Size 3000, then ",": the window's "Reduce Size To Next
-// 1000" makes it 2000; "," typed into Stop Price stays there ("1,000"). Submit says what Size reads (the
+// Shift+N on a Level 2 window opens the stop box. Size 3000, then ",": the size step's row the box declares
+// on its Size hands it to the window's "Reduce Size To Next 1000", which makes it 2000; "," typed into Stop Price stays there ("1,000"). Submit says what Size reads (the
 // step wrote over a size being typed), and Submit again sends 2000 shares.
 TEST_F(CommaFieldsDesktopTest, TheStopBoxsCommaStepsItsSizeAndIsACharacterOfItsStopPrice)
 {

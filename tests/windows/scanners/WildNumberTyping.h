@@ -96,4 +96,14 @@ inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answer
                                          << static_cast<int>(reading.why) << ")";
 }
 
+// The last box shown said a character typed into the field was not taken and what it reads now, and it
+// still reads that: the next OK takes what it shows (what the field reads, as any typed text is read).
+inline bool ToldWhatItReads(const CScriptedAnswerer& answers, CWnd* dialog, int id)
+{
+    auto* edit = dynamic_cast<CEdit*>(dialog->GetDlgItem(id));
+    const auto asked = answers.Asked();
+    return edit && edit->NumberField() && !asked.empty() &&
+           asked.back().text == TypedNumberDroppedKeyRefusal(*edit->NumberField(), edit->GetWindowText());
+}
+
 }  // namespace wildtyping
