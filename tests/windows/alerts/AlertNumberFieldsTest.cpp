@@ -229,7 +229,7 @@ TEST_F(TrailingStopsWindowTest, ALiveTrailTheFieldRefusesIsSaidAndTheRowsKeepThe
     w->AddSymbol("MSFT", 0.5f, false, 0, 0, false);
     w->SelectRows({1, 2});
     // Whatever the keys: the rows trail by what the box shows, or the box's refusal was said once and the
-    // rows trail by the last difference taken.
+    // rows trail by the last difference taken (also once the box said what the field reads).
     const struct {
         const char* typed;
         float lastTaken;   // what the rows trail by when the box ends refused
@@ -243,15 +243,17 @@ TEST_F(TrailingStopsWindowTest, ALiveTrailTheFieldRefusesIsSaidAndTheRowsKeepThe
         TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), c.typed);
         UiThread::Pump();
         const FIELD_READING reading = CEdit::ReadNumberIn(*w, CTrailingStopsDlg::kTrailEdit);
+        // A box that said what a field a key was dropped from reads is no command: the rows keep their trail.
+        const bool applies = reading.Taken() && !CEdit::TypingRefusedIn(*w, CTrailingStopsDlg::kTrailEdit);
         const bool landed = !w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit).empty();
-        if (reading.Refused() && landed) {
+        if (!applies && landed) {
             EXPECT_EQ(answers.Asked().size(), 1u) << "one refusal for the entry";
             EXPECT_TRUE(RefusesAs(answers, "Price Difference"));
         }
         for (const char* symbol : {"IBM", "MSFT"}) {
             TRAILING_STOP stop;
             ASSERT_TRUE(w->GetStop(symbol, stop));
-            EXPECT_FLOAT_EQ(stop.fPriceDiff, reading.Taken() ? static_cast<float>(reading.value) : c.lastTaken)
+            EXPECT_FLOAT_EQ(stop.fPriceDiff, applies ? static_cast<float>(reading.value) : c.lastTaken)
                 << symbol << " with the box at \"" << w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit) << "\"";
         }
     }
