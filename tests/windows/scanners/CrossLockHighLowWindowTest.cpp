@@ -512,7 +512,8 @@ TEST_F(HighLowWindow, PriceEditsTakeDigitsAndOnePoint)
 }
 
 // The price range typed with a text no price takes, key by key: OK stores nothing, the dialog stays, the
-// field's refusal is on screen and the box shows the stored price again.
+// field's refusal is on screen and the box shows the stored price again, or, where a key was not taken,
+// what it reads, which the refusal names.
 TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
 {
     WINDOW_SETTINGS record;
@@ -530,10 +531,16 @@ TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
             ASSERT_NE(d, nullptr);
             wildtyping::TypeAfresh(d, id, typed);
             ASSERT_FALSE(wildtyping::TakenAsTyped(d, id, typed).Taken()) << "no price range takes it";
+            const std::string shown = d->GetDlgItemText(id);
             d->SendMessage(WM_COMMAND, IDOK);
             EXPECT_EQ(w->GetSettingsDialog(), d);
             EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, d, id));
-            EXPECT_EQ(d->GetDlgItemText(id), id == CHighLowDlgSettings::kMinPrice ? "3.00" : "8.00");
+            if (wildtyping::ToldWhatItReads(m_answers, d, id)) {
+                // A key was not taken: the box keeps what it reads, which the box named and the next OK takes.
+                EXPECT_EQ(d->GetDlgItemText(id), shown);
+            } else {
+                EXPECT_EQ(d->GetDlgItemText(id), id == CHighLowDlgSettings::kMinPrice ? "3.00" : "8.00");
+            }
             EXPECT_EQ(w->GetSettings()->sorterFilter.minRange, 3.0f);
             EXPECT_EQ(w->GetSettings()->sorterFilter.maxRange, 8.0f);
             d->SendMessage(WM_COMMAND, IDCANCEL);
