@@ -48,10 +48,11 @@ std::string RangeMessage(const NUMBER_FIELD& field)
 }
 
 // What a setting of type T answers for the field's refusal: a text the library would not read as a T
-// (no number, a key that never showed, for an integer anything but digits, for an unsigned one a sign)
-// gets the library's message; a number beyond the range the field holds (a number the setting cannot
-// hold was once stored wrong) the library's range message; a number inside the range that the field
-// cannot carry as typed, for which the library has no words, the field's own refusal.
+// (no number, for an integer anything but digits, for an unsigned one a sign) gets the library's message;
+// a key that never showed gets the field's own refusal, which says what the field now reads; a number
+// beyond the range the field holds (a number the setting cannot hold was once stored wrong) the library's
+// range message; a number inside the range that the field cannot carry as typed, for which the library
+// has no words, the field's own refusal.
 template <class T>
 std::string SettingRefusal(const FIELD_READING& read, const NUMBER_FIELD* field, std::string_view text)
 {
@@ -66,6 +67,9 @@ std::string SettingRefusal(const FIELD_READING& read, const NUMBER_FIELD* field,
         return RangeMessage<T>(*field);
     case TYPED_REFUSAL::Decimals:
         return std::is_integral_v<T> ? NoNumberMessage<T>() : read.refusal;
+    case TYPED_REFUSAL::KeyDropped:
+        // The field's own words: what it now reads, which the next save takes.
+        return read.refusal;
     default:
         return NoNumberMessage<T>();
     }

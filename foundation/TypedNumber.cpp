@@ -416,12 +416,22 @@ std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refus
     return text + ".";
 }
 
+std::string TypedNumberDroppedKeyRefusal(const NUMBER_FIELD& field, std::string_view shown)
+{
+    const std::string_view reads = TrimBlanks(shown);
+    std::string text = "A character typed into " + field.name + " was not taken: ";
+    if (reads.empty())
+        return text + "the field is now empty.";
+    return text + "the field now reads \"" + std::string(reads) + "\". Check it; the same again takes \"" +
+           std::string(reads) + "\" as it reads.";
+}
+
 FIELD_READING ReadNumberField(std::string_view text, bool keyDropped, const NUMBER_FIELD& field)
 {
     FIELD_READING reading;
     if (keyDropped) {
         reading.why = TYPED_REFUSAL::KeyDropped;
-        reading.refusal = TypedNumberRefusal(field);
+        reading.refusal = TypedNumberDroppedKeyRefusal(field, text);
         return reading;
     }
     const TYPED_NUMBER typed = ReadTypedNumber(text, field);

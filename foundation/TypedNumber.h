@@ -96,11 +96,17 @@ bool TypedNumberTakesChar(const NUMBER_FIELD& field, char ch);
 // carry 1234.5678 (the nearest it carries is 1,234.5677).".
 std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refusedText = {});
 
+// The refusal of a field a key was dropped from: it names the field, says a character typed there was not
+// taken and what the field now reads ("A character typed into Min Price was not taken: the field now reads
+// "10.50". ..."), so the trader sees the number before it goes anywhere.
+std::string TypedNumberDroppedKeyRefusal(const NUMBER_FIELD& field, std::string_view shown);
+
 // What a number field answers when a window asks it for its number: the number taken, an empty box
 // (the window decides what that means), or the refusal to show the trader. `keyDropped`: a key the
 // trader typed into the field never showed in it (a filter, a hotkey or the window's own command took
 // it, or the program emptied the box under the key), so the text is not what was typed and is refused
-// whole whatever it reads as.
+// whole whatever it reads as, with TypedNumberDroppedKeyRefusal. Once the trader has been shown that
+// refusal the field takes what it reads while it reads that (CEdit::NoteBoxShown).
 struct FIELD_READING {
     TYPED_STATUS status = TYPED_STATUS::Refused;   // NotANumber and Refused are both refusals
     double value = 0;          // when taken: the record's value

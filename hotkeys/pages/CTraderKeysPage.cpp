@@ -196,8 +196,10 @@ void CTraderKeysPage::Read()
     m_state.shortcut = m_editShortcut.GetWindowText();
     m_state.size = m_editSize.GetWindowText();
     m_state.custom = m_editCustom.GetWindowText();
-    m_state.sizeMarked = m_editSize.IsTypingRefused();
-    m_state.customMarked = m_editCustom.IsTypingRefused();
+    // Marked as each field reads its number: a mark the trader was told of by a box, with the field still
+    // reading what the box said, no longer refuses.
+    m_state.sizeMarked = m_editSize.ReadNumber().why == TYPED_REFUSAL::KeyDropped;
+    m_state.customMarked = m_editCustom.ReadNumber().why == TYPED_REFUSAL::KeyDropped;
     const std::pair<UINT, CPageList*> lists[] = {{kDestination, &m_state.destination},
                                                  {kSide, &m_state.side},
                                                  {kType, &m_state.type},

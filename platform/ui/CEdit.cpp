@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -305,7 +307,8 @@ void CEdit::OnSetFocus(CWnd* oldWnd)
 
 void CEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    if (ch >= 0x20) {
+    // DEL is the Delete key, which edits: no character typed.
+    if (ch >= 0x20 && ch != 0x7F) {
         // The digits-only style drops every other printable character, and a full edit drops any
         // character that replaces no selected text.
         int start = 0, end = 0;
@@ -408,11 +411,78 @@ FIELD_READING NoNumberIn(int id)
 
 }  // namespace
 
+namespace {
+
+// The refusals marked fields answered and that no box has shown yet, by field (any thread).
+std::mutex g_toldLock;
+std::vector<std::pair<CEdit*, std::string>> g_untold;
+
+}  // namespace
+
+CEdit::~CEdit()
+{
+    std::lock_guard lock(g_toldLock);
+    std::erase_if(g_untold, [this](const auto& entry) { return entry.first == this; });
+}
+
 FIELD_READING CEdit::ReadNumber() const
 {
     if (!m_number)
         return NoNumberIn(GetDlgCtrlID());
-    return ReadNumberField(GetWindowText(), IsTypingRefused(), *m_number);
+    const std::string text = GetWindowText();
+    bool marked = IsTypingRefused();
+    if (marked) {
+        std::lock_guard lock(StateLock());
+        marked = m_toldText != text;   // told what it reads, and it still reads that: taken as it shows
+    }
+    FIELD_READING reading = ReadNumberField(text, marked, *m_number);
+    if (marked) {
+        // Kept until a box shows it: only then has the trader seen what the field reads.
+        std::lock_guard lock(g_toldLock);
+        auto* self = const_cast<CEdit*>(this);
+        std::erase_if(g_untold, [self](const auto& entry) { return entry.first == self; });
+        g_untold.emplace_back(self, reading.refusal);
+    }
+    return reading;
+}
+
+void CEdit::NoteBoxShown(const std::string& text)
+{
+    std::vector<std::pair<CEdit*, std::string>> told;
+    {
+        std::lock_guard lock(g_toldLock);
+        for (auto it = g_untold.begin(); it != g_untold.end();) {
+            if (text.find(it->second) != std::string::npos) {
+                told.push_back(std::move(*it));
+                it = g_untold.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Told only while the field still reads what the box said.
+    for (auto& [edit, refusal] : told) {
+        const std::string text = edit->GetWindowText();
+        if (edit->IsTypingRefused() && edit->m_number && TypedNumberDroppedKeyRefusal(*edit->m_number, text) == refusal) {
+            std::lock_guard lock(edit->StateLock());
+            edit->m_toldText = text;
+        }
+    }
+}
+
+void CEdit::MarkTypingRefused()
+{
+    m_markSeen = false;
+    m_typingRefused = true;
+    std::lock_guard lock(StateLock());
+    m_toldText.reset();   // a key dropped again: what the field reads is to be told again
+}
+
+void CEdit::ClearTypingRefused()
+{
+    m_typingRefused = false;
+    std::lock_guard lock(StateLock());
+    m_toldText.reset();
 }
 
 FIELD_READING CEdit::ReadNumberIn(const CWnd& dialog, int id)

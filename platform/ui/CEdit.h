@@ -12,6 +12,7 @@
 
 class CEdit : public CWnd {
 public:
+    ~CEdit() override;
     void LimitText(int maxChars = 0);  // 0: no limit (any thread)
     void SetLimitText(int maxChars) { LimitText(maxChars); }
     int GetLimitText() const;
@@ -47,14 +48,15 @@ public:
     // command that writes the box's value under the key leaves no mark while the box held no text the
     // trader was typing; over an entry in progress it marks ("1," with "," a size step).
     bool IsTypingRefused() const { return m_typingRefused.load(); }
-    void MarkTypingRefused()
-    {
-        m_markSeen = false;
-        m_typingRefused = true;
-    }
-    void ClearTypingRefused() { m_typingRefused = false; }
+    void MarkTypingRefused();
+    void ClearTypingRefused();
     // The mark of the edit `id` of `dialog` (false when it is no edit).
     static bool TypingRefusedIn(const CWnd& dialog, int id);
+    // A message box shows `text`: each marked field whose refusal (what ReadNumber answered for its mark,
+    // naming the field and what it reads) the box shows has told the trader what it reads, so a number
+    // read from it while it still reads that is taken as it shows; typed on, it refuses again, saying what
+    // it reads then. Interface thread.
+    static void NoteBoxShown(const std::string& text);
     // The key being typed wrote the field's value as the trader meant it (a letter a filter turns into
     // its word): it leaves no mark, whatever the box held before.
     void KeyWroteValue()
@@ -74,6 +76,8 @@ public:
     // The key being typed into the edit reached it: `before` and the selection were its text, `typed`
     // the character (or the text pasted); marks the edit when the text is not that put in that place.
     void NoteTypedChar(const std::string& before, int selStart, int selEnd, const std::string& typed);
+    // A key that edits (Delete, Backspace, the arrows, Home, End, a selection) types no character and never
+    // marks the edit.
     // A key that deletes text left the box empty: the trader emptied it.
     void NoteEmptiedByKey() { ClearTypingRefused(); }
     // A key that deletes text changed the box: what it shows is the trader's now.
@@ -132,6 +136,8 @@ private:
     // the trader chose that text since (a dropped key leaves a box's selection as it was).
     void MarkAsShown();
     bool m_markSeen = false;
+    // What the field read when a box showed its mark's refusal (under StateLock; none: not told).
+    std::optional<std::string> m_toldText;
     std::string m_markText;
     int m_markSelStart = 0, m_markSelEnd = 0;
 };

@@ -587,6 +587,10 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
 
 bool CWnd::OfferChar(UINT ch, LPARAM lParam)
 {
+    // DEL is what the Delete key "types": an editing key, which the control handles itself and no
+    // window's character filter judges (a filter refusing it would mark the field and eat the key).
+    if (ch == 0x7F)
+        return true;
     const DispatchGuard alive(this);
     if (PreTranslateChar(ch, lParam) || !alive.Alive())
         return false;

@@ -1,5 +1,6 @@
 #include "platform/ui/ModalService.h"
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CFixedBoxFrame.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CModalLoops.h"
@@ -300,6 +301,9 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
 ModalAnswer CModalService::Ask(const ModalQuestion& question, CWnd* owner)
 {
     CP_ASSERT_UI_THREAD();
+    // A box that shows a marked field's refusal has told the trader what the field reads.
+    if (question.kind == ModalKind::MessageBox)
+        CEdit::NoteBoxShown(question.text);
     if (IModalAnswerer* answerer = g_answerer.load())
         return answerer->Answer(question);
     return RealAsk(question, owner);

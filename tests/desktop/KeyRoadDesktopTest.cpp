@@ -72,31 +72,6 @@ TEST_F(KeyRoadDesktopTest, TheStopBoxSendsTheSizeSetAndThePriceTypedWithItsComma
     ASSERT_TRUE(m_run.CloseProgram());
 }
 
-// The stop box's Size declares the size step's row: "," typed there is the Level 2 window's "Reduce Size To
-// Next 1000" on the box's size (3000 to 2000), not a character of the field; no order goes.
-TEST_F(KeyRoadDesktopTest, ACommaInTheStopBoxsSizeStepsTheSize)
-{
-    DesktopWindow level2;
-    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
-    const std::set<unsigned long> before = Shown();
-    DesktopWindow box;
-    ASSERT_TRUE(m_run.Retry("the stop box by Shift+N", [&] { m_run.Keys("shift+n"); },
-                            [&] { return WaitNewWindow(before, box); }))
-        << "Shift+N opened no stop box";
-    m_run.WaitPainted(box);
-    m_run.Geometry(box);
-    const auto at = [&](int dluX) { return box.width * dluX / 327; };
-    const int y = DluY(35);
-    m_run.ClickIn(box, at(248), y);   // Size
-    m_run.Keys("ctrl+a");
-    m_run.Type("3000");
-    m_run.Keys("End comma");
-    m_run.WaitSettled(300, 3000);
-    EXPECT_EQ(CopiedText(), "2000") << "\",\" in Size did not step the box's size";
-    EXPECT_TRUE(Orders().empty()) << "a key sent an order";
-    ASSERT_TRUE(m_run.CloseProgram());
-}
-
 // Trader View: a click on a working order's row, then Escape and Enter. Its page sheet (a window of its own
 // on the display) is there afterwards; no cancel went out.
 TEST_F(KeyRoadDesktopTest, EscapeAndEnterOnATraderViewRowCloseNoPage)

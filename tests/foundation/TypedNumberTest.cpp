@@ -263,8 +263,11 @@ TEST(TypedNumber, AFieldAnswersItsNumberOrItsRefusal)
         const char* refusal;
     } rows[] = {
         {"12.5", false, TYPED_STATUS::Taken, 12.5, ""},
-        {"139", true, TYPED_STATUS::Refused, 0, range.c_str()},   // "1e39" with its "e" dropped
-        {"", true, TYPED_STATUS::Refused, 0, range.c_str()},      // "-5" emptied under the key
+        // "1e39" with its "e" dropped; "-5" emptied under the key: the field says what it reads.
+        {"139", true, TYPED_STATUS::Refused, 0,
+         "A character typed into Limit Price was not taken: the field now reads \"139\". Check it; the same again "
+         "takes \"139\" as it reads."},
+        {"", true, TYPED_STATUS::Refused, 0, "A character typed into Limit Price was not taken: the field is now empty."},
         {"", false, TYPED_STATUS::Empty, 0, ""},
         {"abc", false, TYPED_STATUS::NotANumber, 0, range.c_str()},
         {"-5", false, TYPED_STATUS::Refused, 0, range.c_str()},

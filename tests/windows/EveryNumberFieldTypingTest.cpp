@@ -43,6 +43,8 @@
 #include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -98,7 +100,8 @@ std::vector<std::string> TypedTexts()
 // asks the field for its number: one line per answer that is not the rule's answer to the typed text
 // (another number, a number for a text the rule refuses, or an empty box for a typed text). A field may
 // refuse a text the rule takes (its filter took a key): it answers with the field's own refusal.
-std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CWnd& surface, int& typed)
+std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CWnd& surface, int& typed,
+                                      const CScriptedAnswerer& answers)
 {
     std::vector<std::string> faults;
     for (CEdit* edit : NumberFields(surface)) {
@@ -106,12 +109,20 @@ std::vector<std::string> WrongAnswers(const std::string& where, CWnd& window, CW
         const std::string before = edit->GetWindowText();
         for (const std::string& text : TypedTexts()) {
             for (AFTER after : kAfters) {
+                const size_t boxesBefore = answers.Asked().size();
                 if (!numberfields::TypeAfresh(window, *edit, text) ||
                     !numberfields::LeaveAndComeBack(window, *edit, after))
                     return faults;   // the window closed itself on a key: nothing more to type into
                 const FIELD_READING rule = ReadNumberField(text, false, *edit->NumberField());
                 const FIELD_READING field = edit->ReadNumber();
-                const bool wrong = field.Empty() || (field.Taken() && (!rule.Taken() || field.value != rule.value));
+                // A box already said what the field reads (a window that refuses as it is typed into): the
+                // field takes it as it shows.
+                const std::string told = TypedNumberDroppedKeyRefusal(*edit->NumberField(), edit->GetWindowText());
+                const auto asked = answers.Asked();
+                const bool shownTold = std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(std::min(boxesBefore, asked.size())),
+                                                   asked.end(),
+                                                   [&](const auto& q) { return q.text.find(told) != std::string::npos; });
+                const bool wrong = field.Empty() || (field.Taken() && !shownTold && (!rule.Taken() || field.value != rule.value));
                 if (wrong)
                     faults.push_back(where + " | " + numberfields::EditName(*edit) + " \"" + edit->NumberField()->name +
                                      "\" | typed \"" + text + "\"" + numberfields::AfterName(after) + ": shows \"" +
@@ -137,7 +148,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryWindowAndBoxAnswersWhatWasTy
     std::vector<std::string> faults;
     int typed = 0;
     auto visit = [&](everywindow::SURFACE& s) {
-        const std::vector<std::string> found = WrongAnswers(s.name, *s.window, *s.wnd, typed);
+        const std::vector<std::string> found = WrongAnswers(s.name, *s.window, *s.wnd, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     };
     everywindow::ForEachDescribedKind(*m_client, visit);
@@ -151,7 +162,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEverySettingsPageAnswersWhatWasTy
     std::vector<std::string> faults;
     int typed = 0;
     everywindow::ForEachSettingsPage(*m_client, [&](CSettingsSheet& sheet, everywindow::SURFACE& s) {
-        const std::vector<std::string> found = WrongAnswers(s.name, sheet, *s.wnd, typed);
+        const std::vector<std::string> found = WrongAnswers(s.name, sheet, *s.wnd, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(typed, 10) << "the walk found the pages' number fields";
@@ -164,7 +175,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryFieldOfEveryTemplateAnswersWhatWasTyped)
     std::vector<std::string> faults;
     int typed = 0;
     everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
-        const std::vector<std::string> found = WrongAnswers(std::to_string(t.id) + " " + t.caption, dialog, dialog, typed);
+        const std::vector<std::string> found = WrongAnswers(std::to_string(t.id) + " " + t.caption, dialog, dialog, typed, m_answers);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(typed, 20) << "the templates' number fields were typed into";
@@ -1305,4 +1316,136 @@ TEST_F(EveryNumberFieldDrivenTest, EverySettingsFieldStoresTheTypedNumberOrRefus
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " settings fields:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+// Delete as the display delivers it (its key code and the DEL it "types"), with the cursor at the end of
+// the text: nothing after it to delete.
+void PressDeleteAtEnd(CEdit& edit)
+{
+    const int end = static_cast<int>(edit.GetWindowText().size());
+    edit.SetSel(end, end);
+    constexpr unsigned kX11Delete = 119;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Delete, Qt::NoModifier, kX11Delete, 0, 0, QString(QChar(0x7F)));
+        QApplication::sendEvent(edit.GetWidget(), &key);
+    }
+    UiThread::Pump();
+}
+
+// The field typed with a character it refuses inside its plain number ("3x00" shows "300"), Delete where
+// nothing is deleted, then its command: "" when the command was refused in a box that names the field,
+// says a character typed there was not taken and what the field reads, with nothing out, and the same
+// command pressed again sent what the field shows; else what went wrong.
+std::string DriveDroppedKey(EveryNumberFieldDrivenTest& t, const FieldDriver& driver, CBaseDlg& window, CEdit& edit,
+                            std::vector<std::string>& marked)
+{
+    const std::string symbol = t.NextSymbol();
+    try {
+        driver.fill(t, window, edit, symbol);
+    } catch (const std::bad_cast&) {
+        return ": the driver of template " + std::to_string(driver.templateId) + " does not fit this window";
+    }
+    // The first of these the field keeps out on screen with its mark: its plain number typed with it inside
+// shows plain.
+    const std::string plain = driver.plain;
+    std::string typed;
+    for (const char refused : {'e', 'x', ',', '.', '-', ' '}) {
+        typed = plain.substr(0, 1) + refused + plain.substr(1);
+        if (!numberfields::TypeAfresh(window, edit, typed))
+            return ": the window closed on a key";
+        if (edit.GetWindowText() == plain && edit.IsTypingRefused())
+            break;
+        typed.clear();
+    }
+    if (typed.empty())
+        return "";   // the field shows every character typed: its rule judges the text (the walks above)
+    marked.push_back(std::to_string(driver.templateId) + "/" + std::to_string(driver.field) + " \"" + typed + "\"");
+    PressDeleteAtEnd(edit);
+    const std::string shown = edit.GetWindowText();
+    if (shown != plain)
+        return " (typed \"" + typed + "\"): Delete with nothing after the cursor made it \"" + shown + "\"";
+    CWnd* panel = edit.GetParent() ? edit.GetParent() : &window;
+    auto press = [&]() -> std::string {
+        auto* command = dynamic_cast<CButton*>(panel->GetDlgItem(static_cast<int>(driver.command)));
+        if (!command || !command->IsWindowEnabled())
+            return "its command " + std::to_string(driver.command) + " is not there";
+        command->Click();
+        return "";
+    };
+    size_t before = driver.count(t, window, symbol);
+    size_t asked = t.Boxes();
+    if (std::string missing = press(); !missing.empty())
+        return ": " + missing;
+    WaitFor([&] { return driver.count(t, window, symbol) > before || t.Boxes() > asked; }, 10000);
+    const std::string where = " (typed \"" + typed + "\", Delete; shows \"" + shown + "\")";
+    if (driver.count(t, window, symbol) > before)
+        return where + ": went out with no word of the character not taken";
+    if (t.Boxes() == asked)
+        return where + ": neither sent nor refused on screen";
+    const std::string box = t.LastBox();
+    const std::string said = "A character typed into " + edit.NumberField()->name + " was not taken";
+    if (box.find(said) == std::string::npos || box.find("\"" + shown + "\"") == std::string::npos)
+        return where + ": refused with \"" + box + "\"";
+    if (edit.GetWindowText() != shown)
+        return where + ": the refusal rewrote the field to \"" + edit.GetWindowText() + "\"";
+    before = driver.count(t, window, symbol);
+    asked = t.Boxes();
+    if (std::string missing = press(); !missing.empty())
+        return where + ", again: " + missing;
+    WaitFor([&] { return driver.count(t, window, symbol) > before || t.Boxes() > asked; }, 10000);
+    if (driver.count(t, window, symbol) > before) {
+        const std::string fault = Judged(edit, shown, driver.value(t, window, driver.field, symbol, before));
+        return fault.empty() ? "" : where + ", pressed again:" + fault;
+    }
+    return where + ", pressed again: refused with \"" + t.LastBox() + "\"";
+}
+
+}  // namespace
+
+// Fields whose Delete is a command of their window, with it.
+const Unsent kDeleteIsACommand[] = {
+    {252, 1059, "the stop box writes \"0\" into its Stop Price on Delete"},
+    {252, 1495, "the stop box writes \"0\" into its Limit Price on Delete"},
+};
+
+// Every driven number field of every window and box: a character the field refuses, Delete with nothing to
+// delete, the command: refused with the field's name, the character not taken and what it reads; the same
+// command again sends what the field shows.
+TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSaysItDroppedACharacterAndThenTakesWhatItShows)
+{
+    std::vector<std::string> faults, marked;
+    std::set<std::pair<UINT, int>> driven;
+    auto visit = [&](everywindow::SURFACE& s) {
+        std::vector<std::pair<UINT, int>> fields;
+        for (CEdit* edit : numberfields::DigitEdits(*s.wnd))
+            if (edit->NumberField() && FindDriver(numberfields::TemplateOf(*edit), static_cast<UINT>(edit->GetDlgCtrlID())))
+                fields.push_back({numberfields::TemplateOf(*edit), edit->GetDlgCtrlID()});
+        for (const auto& [templateId, id] : fields) {
+            const bool deleteIsACommand = std::any_of(std::begin(kDeleteIsACommand), std::end(kDeleteIsACommand),
+                                                      [&](const Unsent& u) { return u.templateId == templateId && u.field == static_cast<UINT>(id); });
+            if (deleteIsACommand || !driven.insert({templateId, id}).second)
+                continue;
+            const FieldDriver* driver = FindDriver(templateId, static_cast<UINT>(id));
+            CWnd* surface = s.Again();
+            CEdit* field = surface ? FindEdit(*surface, templateId, id) : nullptr;
+            std::string where = s.name + " | template " + std::to_string(templateId) + " edit " + std::to_string(id);
+            if (field && field->NumberField())
+                where += " \"" + field->NumberField()->name + "\"";
+            if (!field || !field->IsWindowEnabled() || !field->NumberField()) {
+                faults.push_back(where + ": the field is gone");
+                continue;
+            }
+            if (const std::string fault = DriveDroppedKey(*this, *driver, *s.window, *field, marked); !fault.empty())
+                faults.push_back(where + fault);
+            if (!CBaseDlg::IsLiveObject(s.window) || !s.window->IsWindow())
+                return faults.push_back(where + " | the window closed");
+        }
+    };
+    everywindow::ForEachDescribedKind(*m_client, visit);
+    everywindow::ForEachBox(*m_client, visit);
+    EXPECT_GT(marked.size(), 8u) << "the walk typed a refused character into few number fields:\n"
+                                 << everywindow::Lines(marked);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " number fields:\n" << everywindow::Lines(faults);
 }

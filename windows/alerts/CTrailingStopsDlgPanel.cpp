@@ -486,7 +486,9 @@ void CTrailingStopsDlg::OnLiveEditChange(UINT id)
 void CTrailingStopsDlg::ApplyLiveEdit(UINT id)
 {
     const FIELD_READING reading = CEdit::ReadNumberIn(*this, static_cast<int>(id));
-    if (reading.Refused()) {
+    // A field a key was dropped from reaches no row while typed: a box that said what it reads is no
+    // command to apply it (Add, pressed again, takes it).
+    if (reading.Refused() || CEdit::TypingRefusedIn(*this, static_cast<int>(id))) {
         // The selected rows keep trailing by the last difference taken while the box shows another:
         // the trader is told, once for the entry, as Add tells it, with the text left selected to retype.
         if (id == kTrailEdit && !m_trailRefusalShown && !SelectedSymbols().empty()) {

@@ -266,12 +266,9 @@ void CBasketInfoDlg::OnAdd()
         exists = m_pBasket->m_mapSymbols.count(ticker) != 0;
     }
     const FIELD_READING typedShares = CEdit::ReadNumberIn(*this, kShares);
-    if (typedShares.Refused()) {
-        // A box that lost a typed key is emptied, so that the shares are typed afresh.
-        if (CEdit::TypingRefusedIn(*this, kShares))
-            SetDlgItemText(kShares, "");
+    // A box that lost a typed key keeps what it reads, which its refusal names and the next command takes.
+    if (typedShares.Refused())
         return ShowError(typedShares.refusal, kInfoCaption);
-    }
     const double shares = typedShares.Taken() ? typedShares.value : 0;
     const uint32_t maxShares = SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.maxShares : 0;

@@ -277,6 +277,9 @@ bool COrderEntryBasket::AdjustmentBoxRefused()
     if (SessionLog())
         SessionLog()->WriteLog("Basket Order Entry: " + reading.refusal);
     MessageBox(reading.refusal, "Basket Order Entry", MB_ICONERROR);
+    // A key dropped from the box: it has shown what it reads, which the rows carry from now on.
+    if (reading.why == TYPED_REFUSAL::KeyDropped && EntryReading(1591).Taken())
+        ApplyAdjustmentBox(false, true);
     box->SetFocus();
     return true;
 }
@@ -316,6 +319,10 @@ void COrderEntryBasket::RefuseEntryBox(UINT id, const FIELD_READING& reading)
     if (SessionLog())
         SessionLog()->WriteLog("Basket Order Entry: " + reading.refusal);
     MessageBox(reading.refusal, "Basket Order Entry", MB_ICONERROR);
+    // A box a typed key was dropped from has shown what it reads, which its next take gives the rows.
+    if (reading.why == TYPED_REFUSAL::KeyDropped && EntryReading(id).Taken() &&
+        std::find(m_typedEntries.begin(), m_typedEntries.end(), id) == m_typedEntries.end())
+        m_typedEntries.push_back(id);
     if (CWnd* edit = GetDlgItem(static_cast<int>(id)))
         edit->SetFocus();
 }

@@ -148,7 +148,10 @@ void CHighLowDlgSettings::OnOK()
         const FIELD_READING typed = CEdit::ReadNumberIn(*this, id);
         if (typed.Refused()) {
             MessageBox(typed.refusal, ApplicationTitle(), MB_OK | MB_ICONSTOP);
-            ShowPrice(id, i == 0 ? stored.minimum : stored.maximum);
+            // A box a typed key was dropped from keeps what it reads, which its refusal named: the next OK
+            // takes it.
+            if (typed.why != TYPED_REFUSAL::KeyDropped)
+                ShowPrice(id, i == 0 ? stored.minimum : stored.maximum);
             GotoDlgCtrl(GetDlgItem(id));
             return;
         }

@@ -155,6 +155,8 @@ TEST_F(HotkeyPages, KeyboardResetKeyAsksBeforeLookingAtTheSelection)
 
 TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
 {
+    const std::string kTold = "A character typed into Size was not taken: the field now reads \"250\". Check it; the "
+                              "same again takes \"250\" as it reads.";
     const std::string path = File("Profile.ini");
     const auto result = Run(
         IDOK,
@@ -184,18 +186,19 @@ TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
             f5.leftCtrl = f5.ctrl = true;
             shortcut->DeliverKeyStroke(f5);
             EXPECT_EQ(shortcut->GetWindowText(), "CTRL+F5");
-            // The 5 the filter kept out leaves 250 in the box, which nobody typed: Save Key refuses it.
+            // The 5 the filter kept out leaves 250 in the box, which nobody typed: Save Key says so and what it
+            // reads. Typed on (a key dropped again) it says so again; Save Key with the box unchanged since it
+            // was told takes the 250 it shows.
             ClickItem(page, 1071);  // Save Key
             EXPECT_EQ(page.Grid().GetRowCount(), 2);
-            EXPECT_EQ(Questions(), std::vector<std::string>{"Size must be a whole number from 0 to 100,000,000."});
-            // Emptied and typed again, the size is the trader's.
+            EXPECT_EQ(Questions(), std::vector<std::string>{kTold});
             size->SetFocus();
-            dynamic_cast<CEdit*>(size)->SetSel(0, -1);
-            Type(*size, Stroke(VK_DELETE));
-            EXPECT_EQ(size->GetWindowText(), "");
-            for (UINT vk : {UINT('2'), UINT('5'), UINT('0')})
-                Type(*size, Stroke(vk));
+            dynamic_cast<CEdit*>(size)->SetSel(3, 3);
+            Type(*size, Stroke('5'));
             EXPECT_EQ(size->GetWindowText(), "250");
+            ClickItem(page, 1071);  // Save Key
+            EXPECT_EQ(page.Grid().GetRowCount(), 2);
+            EXPECT_EQ(Questions(), (std::vector<std::string>{kTold, kTold}));
             ClickItem(page, 1071);  // Save Key
             EXPECT_EQ(page.Grid().GetRowCount(), 3);
             EXPECT_EQ(page.Grid().GetItemText(1, 0), "Quick Buy");
@@ -203,7 +206,7 @@ TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
         },
         path);
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(Questions(), std::vector<std::string>{"Size must be a whole number from 0 to 100,000,000."});
+    EXPECT_EQ(Questions(), (std::vector<std::string>{kTold, kTold}));
     PROFILE_SETTINGS reloaded;
     ASSERT_TRUE(LoadProfile(reloaded, path));
     ASSERT_EQ(reloaded.layout.traderKeys.count("Quick Buy"), 1u);

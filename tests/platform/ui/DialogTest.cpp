@@ -823,6 +823,47 @@ TEST_F(DialogTest, ACharacterHandedToAnEditLandsAsTyped)
 // A template's FIELD line makes its edit a number field; the window asks the field, which answers with its
 // number or its refusal, the dropped-key mark included. An edit a window puts in the template edit's place
 // holds the same field.
+// A field a typed key was dropped from refuses what it reads until a box has shown that refusal; then it
+// takes what it shows while it still shows that. Typed on, it refuses again with what it reads then; a box
+// that says something else tells nothing, and the program writing the field ends the mark.
+TEST_F(DialogTest, AMarkedFieldTakesWhatItShowsOnceABoxHasSaidSo)
+{
+    CDialog dlg(9012);
+    ASSERT_TRUE(RegisterDialogTemplates(R"(
+DIALOG 9012 "Field" 10 10 200 60 CAPTION SYSMENU
+CONTROL EDIT 1001 "" 40 5 60 12
+FIELD 1001 "Limit Price" PRICE
+END
+)"));
+    ASSERT_TRUE(dlg.Create(9012));
+    auto* price = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    ASSERT_NE(price, nullptr);
+    CScriptedAnswerer answers;
+    dlg.SetDlgItemText(1001, "139");
+    UiThread::Pump();
+    price->MarkTypingRefused();
+    FIELD_READING read = price->ReadNumber();
+    ASSERT_EQ(read.why, TYPED_REFUSAL::KeyDropped);
+    dlg.MessageBox("Something else.");
+    EXPECT_TRUE(price->ReadNumber().Refused()) << "a box that did not show the refusal told nothing";
+    dlg.MessageBox(read.refusal);
+    read = price->ReadNumber();
+    ASSERT_TRUE(read.Taken()) << read.refusal;
+    EXPECT_FLOAT_EQ(static_cast<float>(read.value), 139.0f);
+    // Typed on: "1390" is not what the box said.
+    price->SetFocus();
+    price->SetSel(3, 3);
+    price->DeliverKeyStroke(MakeKeyStroke('0'));
+    UiThread::Pump();
+    ASSERT_EQ(price->GetWindowText(), "1390");
+    read = price->ReadNumber();
+    EXPECT_EQ(read.refusal, TypedNumberDroppedKeyRefusal(*price->NumberField(), "1390"));
+    dlg.SetDlgItemText(1001, "20");
+    UiThread::Pump();
+    EXPECT_TRUE(price->ReadNumber().Taken()) << "the program's text is no typed one";
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTest, ATemplatesNumberFieldAnswersForItsEdit)
 {
     ASSERT_TRUE(RegisterDialogTemplates(R"(
@@ -859,7 +900,9 @@ END
         std::string refusal;
     } rows[] = {
         {1001, "1234.56", false, TYPED_STATUS::Taken, 1234.56f, ""},
-        {1001, "139", true, TYPED_STATUS::Refused, 0, priceRange},
+        {1001, "139", true, TYPED_STATUS::Refused, 0,
+         "A character typed into Limit Price was not taken: the field now reads \"139\". Check it; the same again "
+         "takes \"139\" as it reads."},
         {1001, "-5", false, TYPED_STATUS::Refused, 0, priceRange},
         {1001, "", false, TYPED_STATUS::Empty, 0, ""},
         {1002, "1234.56", false, TYPED_STATUS::Refused, 0, "Expiration Time must be a whole number from 0 to 2,359."},

@@ -322,13 +322,15 @@ bool IsRefusal(const std::string& message, const std::string& field)
                               "Enter an integer between ", "Enter a number between "})
         if (message.rfind(start, 0) == 0)
             return true;
-    return message.rfind(field + " must be ", 0) == 0;
+    return message.rfind(field + " must be ", 0) == 0 ||
+           message.rfind("A character typed into " + field + " was not taken: ", 0) == 0;
 }
 
 // Every number field of the sheet's own pages, typed as a trader types: a wild text typed key by key (a
 // sentence pasted), the field left and entered again, then OK. The sheet stays open with the field's
-// refusal on screen and the settings block keeps what it held. "1,000", where the box shows it as typed,
-// is either refused the same way or stored as 1000, nothing else.
+// refusal on screen and the settings block keeps what it held. "1,000", where the box shows it as typed
+// (or shows "1000" and said the comma was not taken, then OK again), is either refused or stored as 1000,
+// nothing else.
 TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNeverStored)
 {
     const SETTINGS_SHEET_SNAPSHOT original = SETTINGS_SHEET_SNAPSHOT::Take(host.settings);
@@ -385,14 +387,16 @@ TEST_F(SettingsSheet, WildTextsTypedIntoEveryNumberFieldAreRefusedOnScreenAndNev
                 const FIELD_READING shown = CEdit::ReadNumberIn(*sheet.PageAt(place), id);
                 EXPECT_TRUE(shown.Taken() && shown.value == 1000) << name;
             });
-            EXPECT_EQ(ChangedLines(before, ProfileText(host.settings)).size(), 2u) << name;
+            // A field that holds 1000 already changes no line.
+            EXPECT_LE(ChangedLines(before, ProfileText(host.settings)).size(), 2u) << name;
             original.Restore(host.settings);
         }
     }
 }
 
 // The whole-second fields take digits only: a key their filter keeps out leaves the box showing what
-// nobody typed. OK refuses it in the class library's words, and again on a second OK; nothing is stored.
+// nobody typed. OK says a character was not taken and what the box reads, and nothing is stored; OK again
+// with the box as it was told stores what it shows.
 // The commission's filter keeps it to a decimal number, and OK stores what its box shows, unchecked.
 TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped)
 {
@@ -410,21 +414,32 @@ TEST_F(SettingsSheet, TypedKeysTheFiltersKeepOutAreRefusedUntilTheFieldIsRetyped
         {1596, "1e39", "Expiration Time"},               {1596, "0.01", "Expiration Time"},
     };
     for (const Case& k : cases) {
+        host.settings.layout.trading.huntTimeout = 30;
+        host.settings.layout.trading.preferenceOrderTimeout = 20;
         PagesAnswerer local;
+        std::string shown;
         const SETTINGS_COMMAND_RESULT result = RunSheet(host, local, IDOK, [&](CSettingsSheet& sheet) {
             auto& page = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
             auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(k.id));
             ASSERT_NE(edit, nullptr);
             TypeAfresh(page, *edit, k.text);
+            shown = edit->GetWindowText();
+            // The first OK says a character was not taken and what the field reads; the sheet stays.
             sheet.PressButton(PSBTN_OK);
+            EXPECT_EQ(local.Messages().size(), 1u) << k.name << " '" << k.text << "'";
+            EXPECT_TRUE(sheet.IsWindow()) << k.name << " '" << k.text << "'";
+            // OK again with the field as it was told takes what it shows.
             sheet.PressButton(PSBTN_OK);
         });
-        EXPECT_FALSE(result.accepted) << k.name << " '" << k.text << "'";
+        EXPECT_TRUE(result.accepted) << k.name << " '" << k.text << "'";
         const std::vector<std::string> messages = local.Messages();
-        ASSERT_EQ(messages.size(), 3u) << k.name << " '" << k.text << "'";
-        EXPECT_EQ(messages[0], "Enter an integer.") << k.name << " '" << k.text << "'";
-        EXPECT_EQ(host.settings.layout.trading.huntTimeout, 30u) << k.text;
-        EXPECT_EQ(host.settings.layout.trading.preferenceOrderTimeout, 20u) << k.text;
+        ASSERT_EQ(messages.size(), 1u) << k.name << " '" << k.text << "'";
+        EXPECT_EQ(messages[0], "A character typed into " + std::string(k.name) + " was not taken: the field now reads \"" +
+                                   shown + "\". Check it; the same again takes \"" + shown + "\" as it reads.")
+            << k.name << " '" << k.text << "'";
+        const unsigned value = static_cast<unsigned>(std::stoul(shown));
+        EXPECT_EQ(host.settings.layout.trading.huntTimeout, k.id == 1596 ? value : 30u) << k.text;
+        EXPECT_EQ(host.settings.layout.trading.preferenceOrderTimeout, k.id == 2026 ? value : 20u) << k.text;
         EXPECT_EQ(host.settings.layout.trading.commission, "0.005") << k.text;
     }
 

@@ -60,9 +60,22 @@ void Between(CWnd* w, CWnd* edit, UINT elsewhere, BETWEEN what)
     if (asked.empty())
         return ::testing::AssertionFailure() << "no box shown";
     const std::string text = asked.back().text;
-    if (text.rfind(name + " must be a ", 0) == 0)
+    if (text.rfind(name + " must be a ", 0) == 0 || text.rfind("A character typed into " + name + " was not taken", 0) == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the box said: " << text;
+}
+
+// The last box said a character typed into `edit` was not taken and what it reads, and it still reads
+// that: the next press takes what it shows, so only a refusal of what a field reads is pressed again.
+bool Told(const CScriptedAnswerer& answers, CWnd* edit)
+{
+    auto* e = dynamic_cast<CEdit*>(edit);
+    const auto asked = answers.Asked();
+    const bool told = e && e->NumberField() && !asked.empty() &&
+                      asked.back().text == TypedNumberDroppedKeyRefusal(*e->NumberField(), e->GetWindowText());
+    if (told)
+        EXPECT_NE(e->ReadNumber().why, TYPED_REFUSAL::KeyDropped) << "told, the field is read as it shows";
+    return told;
 }
 
 TEST_F(PriceAlertsWindowTest, WildLevelsTypedKeyByKeyAddNoAlertAndStoreNothing)
@@ -84,14 +97,14 @@ TEST_F(PriceAlertsWindowTest, WildLevelsTypedKeyByKeyAddNoAlertAndStoreNothing)
                 CWnd* edit = w->GetDlgItem(static_cast<int>(field));
                 TypeKeys(edit, typed);
                 Between(w, edit, CPriceAlertsDlg::kCommentEdit, between);
-                for (int press = 0; press < 2; ++press) {
+                for (int press = 0; press < 2 && (press == 0 || !Told(answers, edit)); ++press) {
                     w->OnAdd();
                     EXPECT_TRUE(RefusesAs(answers, field == CPriceAlertsDlg::kBelowEdit ? "Below Price" : "Above Price"))
                         << "press " << press;
                     EXPECT_EQ(w->GetAlertCount(), 0u);
                     EXPECT_EQ(m_facets.CopyPriceAlertList().size(), stored);
                 }
-                EXPECT_EQ(answers.Asked().size(), 2u);
+                EXPECT_EQ(answers.Asked().size(), Told(answers, edit) ? 1u : 2u);
             }
     // Typed afresh, the level is taken as typed.
     CScriptedAnswerer answers;
@@ -139,7 +152,7 @@ TEST_F(PriceAlertsWindowTest, WildOrderNumbersTypedKeyByKeyArmNothing)
             CWnd* edit = w->GetDlgItem(static_cast<int>(f.id));
             TypeKeys(edit, typed);
             Between(w, edit, CPriceAlertsDlg::kCommentEdit, BETWEEN::LeaveAndComeBack);
-            for (int press = 0; press < 2; ++press) {
+            for (int press = 0; press < 2 && (press == 0 || !Told(answers, edit)); ++press) {
                 w->SelectRows({1}, 1);
                 w->OnAttachOrder();
                 EXPECT_TRUE(RefusesAs(answers, f.name)) << "press " << press;
@@ -164,7 +177,7 @@ TEST_F(TrailingStopsWindowTest, WildNumbersTypedKeyByKeyAddNoRowAndArmNothing)
             CWnd* edit = w->GetDlgItem(CTrailingStopsDlg::kTrailEdit);
             TypeKeys(edit, typed);
             Between(w, edit, CTrailingStopsDlg::kSymbolEdit, between);
-            for (int press = 0; press < 2; ++press) {
+            for (int press = 0; press < 2 && (press == 0 || !Told(answers, edit)); ++press) {
                 w->OnAdd();
                 EXPECT_TRUE(RefusesAs(answers, "Price Difference")) << "press " << press;
                 TRAILING_STOP none;
@@ -195,7 +208,7 @@ TEST_F(TrailingStopsWindowTest, WildNumbersTypedKeyByKeyAddNoRowAndArmNothing)
             Empty(w, f.id);
             CWnd* edit = w->GetDlgItem(static_cast<int>(f.id));
             TypeKeys(edit, typed);
-            for (int press = 0; press < 2; ++press) {
+            for (int press = 0; press < 2 && (press == 0 || !Told(answers, edit)); ++press) {
                 w->OnAttachOrder();
                 EXPECT_TRUE(RefusesAs(answers, f.name)) << "press " << press;
                 TRAILING_STOP stop;
@@ -216,7 +229,7 @@ TEST_F(TrailingStopsWindowTest, ALiveTrailTheFieldRefusesIsSaidAndTheRowsKeepThe
     w->AddSymbol("MSFT", 0.5f, false, 0, 0, false);
     w->SelectRows({1, 2});
     // Whatever the keys: the rows trail by what the box shows, or the box's refusal was said once and the
-    // rows trail by the last difference taken.
+    // rows trail by the last difference taken (also once the box said what the field reads).
     const struct {
         const char* typed;
         float lastTaken;   // what the rows trail by when the box ends refused
@@ -230,15 +243,17 @@ TEST_F(TrailingStopsWindowTest, ALiveTrailTheFieldRefusesIsSaidAndTheRowsKeepThe
         TypeKeys(w->GetDlgItem(CTrailingStopsDlg::kTrailEdit), c.typed);
         UiThread::Pump();
         const FIELD_READING reading = CEdit::ReadNumberIn(*w, CTrailingStopsDlg::kTrailEdit);
+        // A box that said what a field a key was dropped from reads is no command: the rows keep their trail.
+        const bool applies = reading.Taken() && !CEdit::TypingRefusedIn(*w, CTrailingStopsDlg::kTrailEdit);
         const bool landed = !w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit).empty();
-        if (reading.Refused() && landed) {
+        if (!applies && landed) {
             EXPECT_EQ(answers.Asked().size(), 1u) << "one refusal for the entry";
             EXPECT_TRUE(RefusesAs(answers, "Price Difference"));
         }
         for (const char* symbol : {"IBM", "MSFT"}) {
             TRAILING_STOP stop;
             ASSERT_TRUE(w->GetStop(symbol, stop));
-            EXPECT_FLOAT_EQ(stop.fPriceDiff, reading.Taken() ? static_cast<float>(reading.value) : c.lastTaken)
+            EXPECT_FLOAT_EQ(stop.fPriceDiff, applies ? static_cast<float>(reading.value) : c.lastTaken)
                 << symbol << " with the box at \"" << w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit) << "\"";
         }
     }

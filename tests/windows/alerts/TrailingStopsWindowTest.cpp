@@ -167,14 +167,15 @@ TEST_F(TrailingStopsWindowTest, ADifferenceTheRowCannotCarryIsRefusedOnScreenAnd
         TRAILING_STOP stop;
         EXPECT_FALSE(w->GetStop("IBM", stop));
     }
-    // Typed with a key the edit swallows ("1e39" shows "139"): refused as well.
+    // Typed with a key the edit swallows ("1e39" shows "139"): refused as well, saying what it reads.
     CScriptedAnswerer answers;
     w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "");
     Type(w, CTrailingStopsDlg::kTrailEdit, "1e39");
     EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit), "139");
     w->OnAdd();
     ASSERT_EQ(answers.Asked().size(), 1u);
-    EXPECT_EQ(answers.Asked()[0].text, refusal);
+    EXPECT_EQ(answers.Asked()[0].text, "A character typed into Price Difference was not taken: the field now reads "
+                                       "\"139\". Check it; the same again takes \"139\" as it reads.");
     TRAILING_STOP none;
     EXPECT_FALSE(w->GetStop("IBM", none));
     // The largest difference a row carries is taken as typed.
@@ -209,7 +210,8 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
         CScriptedAnswerer told;
         Type(w, CTrailingStopsDlg::kTrailEdit, "9");
         ASSERT_EQ(told.Asked().size(), 1u);
-        EXPECT_EQ(told.Asked()[0].text, "Price Difference must be a number from 0 to 16,777,216 with at most 4 decimals.");
+        EXPECT_EQ(told.Asked()[0].text, "A character typed into Price Difference was not taken: the field now reads "
+                                        "\"9\". Check it; the same again takes \"9\" as it reads.");
     }
     TRAILING_STOP kept;
     ASSERT_TRUE(w->GetStop("IBM", kept));

@@ -358,8 +358,10 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheEntryBoxesLeaveTheRowAsItWasAn
             w->OnSubmitAll();
             ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "the refusal is on screen";
             if (reading.Refused()) {
-                EXPECT_EQ(m_answers.Asked().back().text.rfind(std::string(box.name) + " must be a ", 0), 0u)
-                    << m_answers.Asked().back().text;
+                const std::string said = m_answers.Asked().back().text;
+                EXPECT_TRUE(said.rfind(std::string(box.name) + " must be a ", 0) == 0 ||
+                            said.rfind("A character typed into " + std::string(box.name) + " was not taken: ", 0) == 0)
+                    << said;
             }
             EXPECT_TRUE(m_facets.orders.Orders().empty());
             w->LoadRowIntoEntry(1);  // the row's values in the boxes: the next entry starts afresh
@@ -391,14 +393,21 @@ TEST_F(BasketOrderEntryTest, EnterOnASizeThatLostAKeyRefusesItAndTheRowKeepsItsS
     EXPECT_EQ(Cell(w, "IBM", kColSize), size);
     edit->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
     ASSERT_EQ(m_answers.Asked().size(), 1u);
-    EXPECT_EQ(m_answers.Asked().back().text, "Size must be a whole number from 0 to 100,000,000.");
+    EXPECT_EQ(m_answers.Asked().back().text, "A character typed into Size was not taken: the field now reads \"139\". "
+                                             "Check it; the same again takes \"139\" as it reads.");
     EXPECT_EQ(Cell(w, "IBM", kColSize), size) << "the row never carries 1 share, nor 139";
     // Away and back: the mark stays with the box.
     w->GetDlgItem(1000)->SetFocus();
     edit->SetFocus();
+    EXPECT_TRUE(edit->IsTypingRefused());
+    EXPECT_EQ(Cell(w, "IBM", kColSize), size);
+    // Typed on with a key dropped again: Submit says so again and sends nothing.
+    edit->SetSel(3, 3);
+    TypeKeys(edit, "e");
+    ASSERT_TRUE(FlushPosted());
+    EXPECT_EQ(Text(w, 1056), "139");
     w->OnSubmit();
-    w->OnSubmitAll();
-    EXPECT_EQ(m_answers.Asked().size(), 3u);
+    EXPECT_EQ(m_answers.Asked().size(), 2u);
     EXPECT_TRUE(m_facets.orders.Orders().empty());
     // Typed again whole: taken, and the row carries it (what Submit sends).
     edit->SetSel(0, -1);
@@ -406,7 +415,7 @@ TEST_F(BasketOrderEntryTest, EnterOnASizeThatLostAKeyRefusesItAndTheRowKeepsItsS
     ASSERT_TRUE(FlushPosted());
     EXPECT_EQ(Cell(w, "IBM", kColSize), "300");
     edit->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
-    EXPECT_EQ(m_answers.Asked().size(), 3u) << "Enter takes it";
+    EXPECT_EQ(m_answers.Asked().size(), 2u) << "Enter takes it";
     EXPECT_EQ(Cell(w, "IBM", kColSize), "300");
 }
 
@@ -470,7 +479,7 @@ TEST_F(BasketOrderEntryTest, ARefusedEntryLeavesACellSomethingElseWroteSinceItsT
 
 // The wild texts typed key by key into the price adjustment box: one refusal on screen for each, the
 // rows' adjustment and prices are what they carried before it, and Submit All refuses to send while the
-// box shows it. "-5" is an adjustment the box takes, and
+// box shows it (unless the box said what it reads, which it is then read as). "-5" is an adjustment the box takes, and
 // "0.05" typed key by key is 0.05 (the "0." on the way takes nothing back it had not given).
 TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAndTheRowsKeepTheirPrices)
 {
@@ -498,15 +507,25 @@ TEST_F(BasketOrderEntryTest, WildTextsTypedIntoTheAdjustmentBoxAreRefusedOnceAnd
         // One refusal for each entry: the sentence's "3" typed over the text its dropped letters left
         // selected retypes nothing, so the box refuses on until it is emptied.
         ASSERT_EQ(m_answers.Asked().size(), asked + 1);
-        EXPECT_EQ(m_answers.Asked().back().text.rfind("Price Adjustment must be a number from ", 0), 0u)
-            << m_answers.Asked().back().text;
+        const std::string said = m_answers.Asked().back().text;
+        EXPECT_TRUE(said.rfind("Price Adjustment must be a number from ", 0) == 0 ||
+                    said.rfind("A character typed into Price Adjustment was not taken: ", 0) == 0)
+            << said;
         EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), "0");
         EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.00");
+        if (said == TypedNumberDroppedKeyRefusal(*box->NumberField(), Text(w, 1591))) {
+            // The box said what it reads and still reads that: it is read as it shows from now on (Submit
+            // All would take it).
+            EXPECT_NE(box->ReadNumber().why, TYPED_REFUSAL::KeyDropped);
+            continue;
+        }
         // Submit All sends nothing at prices the box does not show, and says why.
         w->OnSubmitAll();
         ASSERT_EQ(m_answers.Asked().size(), asked + 2);
-        EXPECT_EQ(m_answers.Asked().back().text.rfind("Price Adjustment must be a number from ", 0), 0u)
-            << m_answers.Asked().back().text;
+        const std::string again = m_answers.Asked().back().text;
+        EXPECT_TRUE(again.rfind("Price Adjustment must be a number from ", 0) == 0 ||
+                    again.rfind("A character typed into Price Adjustment was not taken: ", 0) == 0)
+            << again;
         EXPECT_TRUE(m_facets.orders.Orders().empty());
     }
     EXPECT_TRUE(m_facets.orders.Orders().empty());

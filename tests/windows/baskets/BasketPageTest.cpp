@@ -179,12 +179,15 @@ TEST_F(BasketPage, WildTextsAreRefusedOnScreenAndNeverStored)
                 sheet.PressButton(PSBTN_OK);
                 ASSERT_EQ(local.Messages().size(), asked + 1);
                 // The class library's words for the setting's type (a range message for a number beyond
-                // the field's range), or the field's own for a number it cannot carry as typed.
+                // the field's range), or the field's own for a number it cannot carry as typed or for a
+                // character it did not take.
                 const std::string said = local.Messages().back();
                 if (empty)
                     EXPECT_TRUE(said == "Enter a number." || said == "Enter an integer.") << said;
                 else
-                    EXPECT_TRUE(said.rfind("Enter a", 0) == 0 || said.rfind(name + " must be ", 0) == 0) << said;
+                    EXPECT_TRUE(said.rfind("Enter a", 0) == 0 || said.rfind(name + " must be ", 0) == 0 ||
+                                said.rfind("A character typed into " + name + " was not taken: ", 0) == 0)
+                        << said;
                 EXPECT_EQ(ProfileText(host.settings), before);
             }
         });

@@ -107,8 +107,8 @@ TEST_F(DispersionWindow, AddRefusesWithItsTextsAndKeepsRowsByStart)
 }
 
 // The wild texts typed key by key into Percentage (its digits-only box drops "-", "e", "," and the
-// letters, which marks it): Add refuses each on screen with the field's words and adds no row, so "-5"
-// never becomes a row of 5 %.
+// letters, which marks it): Add refuses each on screen with the field's words (or says a character was
+// not taken and what the box reads) and adds no row, so "-5" never becomes a row of 5 % unconfirmed.
 TEST_F(DispersionWindow, WildPercentagesTypedKeyByKeyAddNoRow)
 {
     CWnd* percent = m_window->GetDlgItem(CDispersionSettings::kPercent);
@@ -123,7 +123,9 @@ TEST_F(DispersionWindow, WildPercentagesTypedKeyByKeyAddNoRow)
         Press(*m_window, CDispersionSettings::kAdd);
         const std::vector<std::string> said = m_answers.Messages();
         ASSERT_EQ(said.size(), 1u);
-        EXPECT_EQ(said[0].rfind("Corvantis Pro: Percentage must be a number from 0 to 100", 0), 0u) << said[0];
+        EXPECT_TRUE(said[0].rfind("Corvantis Pro: Percentage must be a number from 0 to 100", 0) == 0 ||
+                    said[0].rfind("Corvantis Pro: A character typed into Percentage was not taken: ", 0) == 0)
+            << said[0];
         EXPECT_TRUE(Shown().empty());
     }
 }

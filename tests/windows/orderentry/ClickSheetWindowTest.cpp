@@ -368,7 +368,9 @@ TEST_F(ClickSheetTest, TypedBoxesTheButtonCannotTakeSendNothing)
             EXPECT_TRUE(SentOrders().empty());
             ASSERT_GT(m_answers.Asked().size(), asked);
             const std::string shown = m_answers.Asked().back().text;
-            EXPECT_EQ(shown.rfind(std::string(box.name) + " must be", 0), 0u) << shown;
+            EXPECT_TRUE(shown.rfind(std::string(box.name) + " must be", 0) == 0 ||
+                        shown.rfind("A character typed into " + std::string(box.name) + " was not taken: ", 0) == 0)
+                << shown;
         }
     }
     // Typed whole, the price and the size are taken as the rule reads them and the order goes out.
@@ -453,7 +455,10 @@ TEST_F(ClickSheetTest, StopBoxTypedStopTheBoxCannotTakeSendsNothing)
         box->OnOK();
         EXPECT_TRUE(SentOrders().empty());
         ASSERT_GT(m_answers.Asked().size(), asked);
-        EXPECT_EQ(m_answers.Asked().back().text.rfind("Stop Price must be", 0), 0u) << m_answers.Asked().back().text;
+        const std::string said = m_answers.Asked().back().text;
+        EXPECT_TRUE(said.rfind("Stop Price must be", 0) == 0 ||
+                    said.rfind("A character typed into Stop Price was not taken: ", 0) == 0)
+            << said;
     }
     box->DestroyWindow();
 }

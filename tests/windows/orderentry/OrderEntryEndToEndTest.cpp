@@ -235,11 +235,21 @@ TEST_F(OrderEntryEndToEndTest, TypedNumbersTheRecordCannotCarryAreRefusedOnScree
         PumpMessages(0);
         SetText(w, r.field, "");
         Type(edit, r.typed);
+        auto* typedInto = dynamic_cast<CEdit*>(edit);
+        ASSERT_NE(typedInto, nullptr);
+        const bool dropped = typedInto->IsTypingRefused();
+        const std::string shown = Text(w, r.field);
         const size_t asked = m_answers.Asked().size();
         w->OnSubmit();
         ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
-        EXPECT_EQ(m_answers.Asked().back().text, r.message);
-        EXPECT_EQ(Text(w, r.field), "");   // emptied for a new entry
+        if (dropped) {
+            // A key was not taken: the box says so and what the field reads, which it keeps.
+            EXPECT_EQ(m_answers.Asked().back().text, TypedNumberDroppedKeyRefusal(*typedInto->NumberField(), shown));
+            EXPECT_EQ(Text(w, r.field), shown);
+        } else {
+            EXPECT_EQ(m_answers.Asked().back().text, r.message);
+            EXPECT_EQ(Text(w, r.field), "");   // emptied for a new entry
+        }
         SetText(w, r.field, before);
     }
     // Entered anew, the field is taken again: the one order the server sees.
@@ -291,7 +301,8 @@ TEST_F(OrderEntryEndToEndTest, LeavingAndReenteringAFieldKeepsItsRefusal)
         const size_t asked = m_answers.Asked().size();
         w->OnSubmit();
         ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
-        EXPECT_EQ(m_answers.Asked().back().text, "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.");
+        EXPECT_EQ(m_answers.Asked().back().text, "A character typed into Limit Price was not taken: the field now reads "
+                                                 "\"139\". Check it; the same again takes \"139\" as it reads.");
     }
     SetText(w, kLimitPrice, "20.0000");
     CWnd* reserve = w->GetDlgItem(static_cast<int>(kReserve));
@@ -302,10 +313,16 @@ TEST_F(OrderEntryEndToEndTest, LeavingAndReenteringAFieldKeepsItsRefusal)
         SetText(w, kReserve, "");
         Type(reserve, typed);
         SetText(w, kSize, "1000");   // the ticket's size hotkeys (",", say) step the Size meanwhile
+        auto* reserveEdit = dynamic_cast<CEdit*>(reserve);
+        ASSERT_NE(reserveEdit, nullptr);
+        const bool dropped = reserveEdit->IsTypingRefused();
+        const std::string shown = Text(w, kReserve);
         const size_t asked = m_answers.Asked().size();
         w->OnSubmit();
         ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
-        EXPECT_EQ(m_answers.Asked().back().text, "Reserve must be a whole number from 0 to 100,000,000.");
+        EXPECT_EQ(m_answers.Asked().back().text, dropped ? TypedNumberDroppedKeyRefusal(*reserveEdit->NumberField(), shown)
+                                                         : "Reserve must be a whole number from 0 to 100,000,000.");
+        EXPECT_TRUE(SentOrders().empty());
     }
     // Typed whole, the fields are taken again: the one order the server sees.
     SetText(w, kReserve, "");
@@ -355,7 +372,11 @@ TEST_F(OrderEntryEndToEndTest, SingleOrderLineRefusesWhatItsFiltersDropped)
         w->Send();
         ASSERT_GT(m_answers.Asked().size(), asked);
         const std::string shown = m_answers.Asked().back().text;
-        EXPECT_EQ(shown.rfind(c.refusal, 0), 0u) << shown;
+        // The field's refusal, or (a key dropped) its word that a character was not taken.
+        const std::string field = c.refusal.substr(0, c.refusal.rfind(" must be"));
+        EXPECT_TRUE(shown.rfind(c.refusal, 0) == 0 ||
+                    shown.rfind("A character typed into " + field + " was not taken: ", 0) == 0)
+            << shown;
         EXPECT_NE(w->GetStatusText(), CSingleOrderEntryDlg::kSentText);
         if (c.shares != "99999999999" && c.price != "99999999999" && c.price != "0.0000001") {
             EXPECT_GT(m_sounds.size(), beeps) << "the filter beeps on the key it drops";

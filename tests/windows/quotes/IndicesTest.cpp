@@ -206,8 +206,8 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     ASSERT_EQ(answers.Asked().size(), 3u);
     EXPECT_EQ(answers.Asked()[2].text, "Enter an integer.");
     ASSERT_EQ(w->SelectDialog(), d);
-    // Typed key by key, a text the digits-only box cuts short ("1e39" shows 139) is refused whole, in the
-    // class library's words.
+    // Typed key by key, a text the digits-only box cuts short ("1e39" shows 139) is refused, saying a
+    // character was not taken and what the box reads.
     for (const std::string text : {"1e39", "-5", "1,000", "0.0000001"}) {
         auto* box = dynamic_cast<CEdit*>(d->GetDlgItem(1615));
         ASSERT_NE(box, nullptr);
@@ -218,7 +218,9 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
                                                 : c == '.' ? VK_OEM_PERIOD : UINT(c)));
         d->OnApply();
         ASSERT_EQ(w->SelectDialog(), d) << text;
-        EXPECT_EQ(answers.Asked().back().text, "Enter an integer.") << text;
+        ASSERT_NE(box->NumberField(), nullptr);
+        EXPECT_EQ(answers.Asked().back().text, TypedNumberDroppedKeyRefusal(*box->NumberField(), box->GetWindowText()))
+            << text;
     }
     EXPECT_EQ(w->GetFieldsPerRow(), 4);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$SPX"}));

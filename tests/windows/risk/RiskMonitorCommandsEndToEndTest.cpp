@@ -471,8 +471,8 @@ TEST_F(RiskMonitorCommands, DefaultSettingsAreStoredOnceAndLoadedBack)
 }
 
 // Each limit typed with a text its field does not take, key by key: Apply sends nothing and shows the
-// field's refusal, and pressed again it refuses again (the box keeps what was typed, never emptied into
-// a 0 that would go out).
+// field's refusal (the box keeps what was typed, never emptied into a 0 that would go out); a text refused
+// for what it reads is refused again, and a field that said a key was not taken is read as it shows.
 TEST_F(RiskMonitorCommands, TraderInformationSendsNoLimitNobodyTyped)
 {
     CRiskMonitorDlg* w = OpenWith({Trader(101, "A", "ann", "ACC101")});
@@ -498,10 +498,17 @@ TEST_F(RiskMonitorCommands, TraderInformationSendsNoLimitNobodyTyped)
                 info->SetDlgItemText(static_cast<int>(id), shown);   // a number typed: the model's tables
                 continue;
             }
-            for (int press = 0; press < 2; ++press) {
+            info->OnOK();
+            EXPECT_EQ(w->TraderInfoSlot(), info);
+            EXPECT_TRUE(wildtyping::LastBoxRefuses(answers, info, static_cast<int>(id)));
+            if (wildtyping::ToldWhatItReads(answers, info, static_cast<int>(id))) {
+                // Told what it reads, the field is read as it shows from now on: no longer a dropped key.
+                EXPECT_NE(CEdit::ReadNumberIn(*info, static_cast<int>(id)).why, TYPED_REFUSAL::KeyDropped);
+            } else {
+                // A text refused for what it reads is refused again.
                 info->OnOK();
-                EXPECT_EQ(w->TraderInfoSlot(), info) << "press " << press;
-                EXPECT_TRUE(wildtyping::LastBoxRefuses(answers, info, static_cast<int>(id))) << "press " << press;
+                EXPECT_EQ(w->TraderInfoSlot(), info);
+                EXPECT_TRUE(wildtyping::LastBoxRefuses(answers, info, static_cast<int>(id)));
             }
             info->SetDlgItemText(static_cast<int>(id), shown);
         }

@@ -421,6 +421,34 @@ TEST_F(HighLowWindow, SettingsDialogAddRemoveAndRange)
     EXPECT_EQ(Highs(w), std::vector<std::string>{"IBM"});
 }
 
+// Letters and a second "." typed into Min are kept out on screen: "10.5x.0" shows "10.50". OK refuses it
+// once, saying a character typed into Min Price was not taken and that it reads "10.50", and leaves it so;
+// the next OK takes 10.50.
+TEST_F(HighLowWindow, AMinPriceThatLostAKeySaysWhatItReadsAndTheNextOkTakesIt)
+{
+    WINDOW_SETTINGS record;
+    record.showPrints = 0;
+    CHighLowDlg* w = OpenHighLow(record);
+    ASSERT_NE(w, nullptr);
+    CHighLowDlgSettings* d = OpenSettings(w);
+    ASSERT_NE(d, nullptr);
+    d->SetDlgItemText(CHighLowDlgSettings::kMaxPrice, "20");
+    wildtyping::TypeAfresh(d, CHighLowDlgSettings::kMinPrice, "10.5x.0");
+    ASSERT_EQ(d->GetDlgItemText(CHighLowDlgSettings::kMinPrice), "10.50");
+    const size_t asked = m_answers.Asked().size();
+    d->SendMessage(WM_COMMAND, IDOK);
+    ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "OK refused nothing";
+    const std::string said = m_answers.Asked().back().text;
+    EXPECT_NE(said.find("A character typed into Min Price was not taken"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"10.50\""), std::string::npos) << said;
+    EXPECT_EQ(d->GetDlgItemText(CHighLowDlgSettings::kMinPrice), "10.50");
+    EXPECT_EQ(w->GetSettingsDialog(), d) << "the dialog stays open";
+    d->SendMessage(WM_COMMAND, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return w->GetSettingsDialog() == nullptr; })) << "the second OK refused again";
+    EXPECT_EQ(m_answers.Asked().size(), asked + 1);
+    EXPECT_FLOAT_EQ(w->GetSettings()->sorterFilter.minRange, 10.5f);
+}
+
 TEST_F(HighLowWindow, ShowAllAndExchangesFromTheDialogAndBackFromTheProfile)
 {
     CHighLowDlg* w = OpenHighLow();
@@ -484,7 +512,8 @@ TEST_F(HighLowWindow, PriceEditsTakeDigitsAndOnePoint)
 }
 
 // The price range typed with a text no price takes, key by key: OK stores nothing, the dialog stays, the
-// field's refusal is on screen and the box shows the stored price again.
+// field's refusal is on screen and the box shows the stored price again, or, where a key was not taken,
+// what it reads, which the refusal names.
 TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
 {
     WINDOW_SETTINGS record;
@@ -502,10 +531,16 @@ TEST_F(HighLowWindow, SettingsPricesTypedWildStoreNothing)
             ASSERT_NE(d, nullptr);
             wildtyping::TypeAfresh(d, id, typed);
             ASSERT_FALSE(wildtyping::TakenAsTyped(d, id, typed).Taken()) << "no price range takes it";
+            const std::string shown = d->GetDlgItemText(id);
             d->SendMessage(WM_COMMAND, IDOK);
             EXPECT_EQ(w->GetSettingsDialog(), d);
             EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, d, id));
-            EXPECT_EQ(d->GetDlgItemText(id), id == CHighLowDlgSettings::kMinPrice ? "3.00" : "8.00");
+            if (wildtyping::ToldWhatItReads(m_answers, d, id)) {
+                // A key was not taken: the box keeps what it reads, which the box named and the next OK takes.
+                EXPECT_EQ(d->GetDlgItemText(id), shown);
+            } else {
+                EXPECT_EQ(d->GetDlgItemText(id), id == CHighLowDlgSettings::kMinPrice ? "3.00" : "8.00");
+            }
             EXPECT_EQ(w->GetSettings()->sorterFilter.minRange, 3.0f);
             EXPECT_EQ(w->GetSettings()->sorterFilter.maxRange, 8.0f);
             d->SendMessage(WM_COMMAND, IDCANCEL);

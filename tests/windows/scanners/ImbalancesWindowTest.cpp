@@ -556,7 +556,8 @@ TEST_F(ImbalancesWindowTest, FilterDialog)
 }
 
 // Each number of the filter typed with a text no field takes, key by key: OK stores nothing, the dialog
-// stays and the field's refusal is on screen; pressed again, still refused and nothing stored.
+// stays and the field's refusal is on screen; a text refused for what it reads is refused again, a field
+// that said a key was not taken is read as it shows.
 TEST_F(ImbalancesWindowTest, FilterFieldsTypedWildStoreOnlyTheNumberTyped)
 {
     CImbalancesDlg* w = Open();
@@ -574,9 +575,16 @@ TEST_F(ImbalancesWindowTest, FilterFieldsTypedWildStoreOnlyTheNumberTyped)
             dialog->SendMessage(WM_COMMAND, IDOK, 0);
             EXPECT_EQ(w->GetFilterDialog(), dialog);
             EXPECT_TRUE(wildtyping::LastBoxRefuses(m_answers, dialog, id));
-            dialog->SendMessage(WM_COMMAND, IDOK, 0);
-            EXPECT_EQ(w->GetFilterDialog(), dialog) << "pressed again";
-            EXPECT_EQ(m_answers.Asked().size(), boxes + 2);
+            EXPECT_EQ(m_answers.Asked().size(), boxes + 1);
+            if (wildtyping::ToldWhatItReads(m_answers, dialog, id)) {
+                // Told what it reads, the field is read as it shows from now on (the next OK would store it).
+                EXPECT_NE(CEdit::ReadNumberIn(*dialog, id).why, TYPED_REFUSAL::KeyDropped);
+            } else {
+                // A text refused for what it reads is refused again.
+                dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                EXPECT_EQ(w->GetFilterDialog(), dialog) << "pressed again";
+                EXPECT_EQ(m_answers.Asked().size(), boxes + 2);
+            }
             const WINDOW_SORTER_FILTER& now = w->GetSettings()->sorterFilter;
             EXPECT_EQ(now.minRange, before.minRange);
             EXPECT_EQ(now.maxRange, before.maxRange);

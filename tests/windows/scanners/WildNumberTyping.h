@@ -63,7 +63,8 @@ inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answer
         return ::testing::AssertionFailure() << "no box shown";
     const NUMBER_FIELD& field = *edit->NumberField();
     const std::string text = asked.back().text;
-    if (text.rfind(field.name + " must be a ", 0) == 0)
+    if (text.rfind(field.name + " must be a ", 0) == 0 ||
+        text.rfind("A character typed into " + field.name + " was not taken", 0) == 0)
         return ::testing::AssertionSuccess();
     const FIELD_READING reading = ReadNumberField(edit->GetWindowText(), edit->IsTypingRefused(), field);
     if (!reading.Refused())
@@ -93,6 +94,16 @@ inline ::testing::AssertionResult LastBoxRefuses(const CScriptedAnswerer& answer
     }
     return ::testing::AssertionFailure() << "the box said: " << text << " (the field's refusal is "
                                          << static_cast<int>(reading.why) << ")";
+}
+
+// The last box shown said a character typed into the field was not taken and what it reads now, and it
+// still reads that: the next OK takes what it shows (what the field reads, as any typed text is read).
+inline bool ToldWhatItReads(const CScriptedAnswerer& answers, CWnd* dialog, int id)
+{
+    auto* edit = dynamic_cast<CEdit*>(dialog->GetDlgItem(id));
+    const auto asked = answers.Asked();
+    return edit && edit->NumberField() && !asked.empty() &&
+           asked.back().text == TypedNumberDroppedKeyRefusal(*edit->NumberField(), edit->GetWindowText());
 }
 
 }  // namespace wildtyping

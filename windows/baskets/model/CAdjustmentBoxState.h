@@ -1,7 +1,7 @@
 #pragma once
 // The price adjustment box of the basket order entry window as a running amount: each change of the
 // box's text gives the selected rows the difference between the new value and what the box had
-// already given them. Unfinished texts are ignored, a "-" that is not first is removed (the window
+// already given them. Unfinished texts are ignored (a thousands group being typed, "1," of "1,000", too), a "-" that is not first is removed (the window
 // beeps), and a zero written with "-" or "." takes the applied amount back. The number itself is the
 // box's field's answer (the typed-number rule and the dropped-key mark): a refused text applies
 // nothing, and what the trader's typing had already given the rows since the box last showed a value
@@ -14,7 +14,7 @@
 class CAdjustmentBoxState {
 public:
     enum class Action {
-        Ignore,       // "", "-", ".", "-.": wait for more
+        Ignore,       // "", "-", ".", "-.", "1,": wait for more
         RemoveMinus,  // write `repaired` into the box and beep; its change comes back here
         TakeBack,     // reprice the selected rows by `step` (minus what was applied), then show "0"
         Apply,        // reprice the selected rows by `step`

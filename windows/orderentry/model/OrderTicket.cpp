@@ -33,7 +33,7 @@ std::string Trimmed(const std::string& text)
 
 // What a number field answered. Taken: `value` holds it. Refused (a text the field cannot take, or a
 // key the trader typed that never showed): `failure` is the field's refusal, and the field is emptied
-// for the next entry. An empty box, or one with no number at all, gives the field's own words
+// for the next entry (unless the key was dropped: then it keeps what it reads). An empty box, or one with no number at all, gives the field's own words
 // (`blank`) where it has them; an empty box is otherwise 0.
 bool ReadField(const FIELD_READING& reading, UINT focus, const char* blank, double& value, SUBMIT_FAILURE& failure)
 {
@@ -49,7 +49,9 @@ bool ReadField(const FIELD_READING& reading, UINT focus, const char* blank, doub
         value = 0;
         return true;
     }
-    failure = Fail(reading.refusal.c_str(), focus, true);
+    // A field a typed key was dropped from keeps what it reads, which its refusal names and the next
+    // Submit takes.
+    failure = Fail(reading.refusal.c_str(), focus, reading.why != TYPED_REFUSAL::KeyDropped);
     return false;
 }
 

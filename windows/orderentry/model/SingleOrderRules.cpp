@@ -117,7 +117,8 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     if (shares.Refused()) {
         r.message = shares.refusal;
         r.focusId = kShares;
-        r.emptyField = true;
+        // A field a key was dropped from keeps what it reads: its refusal said so, and Send takes it next.
+        r.emptyField = shares.why != TYPED_REFUSAL::KeyDropped;
         return r;
     }
     order.quantity = shares.Taken() ? static_cast<int32_t>(shares.value) : 0;
@@ -146,7 +147,7 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     } else if (price.number.Refused()) {
         r.message = price.number.refusal;
         r.focusId = kPrice;
-        r.emptyField = true;
+        r.emptyField = price.number.why != TYPED_REFUSAL::KeyDropped;
         return r;
     } else {
         const float value = static_cast<float>(price.number.value);

@@ -292,7 +292,8 @@ bool AddFilterSymbol(std::vector<std::string>& symbols, const std::string& text)
 
 bool SwallowsDecimalChar(const std::string& text, unsigned ch)
 {
-    if ((ch >= '0' && ch <= '9') || ch == 8 || ch == 27 || ch == 13)
+    // "," between digit groups, as every price and amount field takes "1,234.50".
+    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == 8 || ch == 27 || ch == 13)
         return false;
     if (ch == '.')
         return text.find('.') != std::string::npos;

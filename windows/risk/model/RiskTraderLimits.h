@@ -73,6 +73,6 @@ bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& for
 // The Add button: false (the list and the edit unchanged) while 12 symbols are listed or the symbol is
 // listed already (case ignored); otherwise true: a non-empty symbol is appended, and the edit clears.
 bool AddFilterSymbol(std::vector<std::string>& symbols, const std::string& text);
-// A character typed into a decimal edit holding text is swallowed unless it is a digit, Backspace,
+// A character typed into a decimal edit holding text is swallowed unless it is a digit, a ",", Backspace,
 // Escape or Enter, or the first ".".
 bool SwallowsDecimalChar(const std::string& text, unsigned ch);

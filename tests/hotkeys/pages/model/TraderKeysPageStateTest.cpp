@@ -298,8 +298,14 @@ TEST_F(TraderKeysPage, SaveKeyRefusesASizeOrCustomNobodyTyped)
     const Case cases[] = {
         {"250", "0.05", false, false, "", TK_FOCUS::Unchanged},
         {"", "0", false, false, "", TK_FOCUS::Unchanged},
-        {"250", "0", true, false, kSize, TK_FOCUS::Size},
-        {"100", "0.99", false, true, kCustom, TK_FOCUS::Custom},
+        {"250", "0", true, false,
+         "A character typed into Size was not taken: the field now reads \"250\". Check it; the same again takes "
+         "\"250\" as it reads.",
+         TK_FOCUS::Size},
+        {"100", "0.99", false, true,
+         "A character typed into Custom was not taken: the field now reads \"0.99\". Check it; the same again "
+         "takes \"0.99\" as it reads.",
+         TK_FOCUS::Custom},
         {"1e39", "0", false, false, kSize, TK_FOCUS::Size},
         {"-5", "0", false, false, kSize, TK_FOCUS::Size},
         {"99999999999", "0", false, false, kSize, TK_FOCUS::Size},

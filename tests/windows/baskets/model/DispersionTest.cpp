@@ -255,7 +255,10 @@ TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)
         {"9:30", "10:00", "12.345", 0, kPercentRange},
         {"9:30", "10:00", "1e39", 0, kPercentRange},
         {"9:30", "10:00", "abc", 0, kPercentRange},
-        {"9:30", "10:00", "5", 0, kPercentRange, true},
+        {"9:30", "10:00", "5", 0,
+         "A character typed into Percentage was not taken: the field now reads \"5\". Check it; the same again takes "
+         "\"5\" as it reads.",
+         true},
         {"9:30", "10:00", "1,000", 0, kPercentRange},
     };
     for (const Case& c : cases) {

@@ -122,7 +122,11 @@ TEST(ReplaceRules, ThePriceBoxesAreTakenAsTypedOrRefused)
         bool priceBox = false;
         const std::string refusal = ReplaceInputRefusal(input, priceBox);
         if (c.refusedBox) {
-            EXPECT_EQ(refusal.rfind(std::string(c.refusedBox) + " must be", 0), 0u) << refusal;
+            // A box that lost a typed key says so; any other names its range.
+            const std::string head = c.adjDropped || c.priceDropped
+                                         ? "A character typed into " + std::string(c.refusedBox) + " was not taken"
+                                         : std::string(c.refusedBox) + " must be";
+            EXPECT_EQ(refusal.rfind(head, 0), 0u) << refusal;
             EXPECT_EQ(priceBox, std::string(c.refusedBox) == "Price");
             continue;
         }

@@ -239,7 +239,7 @@ TEST(ClickEntryOrders, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
         f.*box.text = Typed("139", box.field, true);
         const CLICK_ENTRY_RESULT r = BuildClickEntryOrder(f);
         EXPECT_FALSE(r.ok) << box.name;
-        EXPECT_EQ(r.message, TypedNumberRefusal(box.field)) << box.name;
+        EXPECT_EQ(r.message, TypedNumberDroppedKeyRefusal(box.field, "139")) << box.name;
     }
     // The taken ones, for the record: cent prices above 1,024 go out.
     CLICK_ENTRY_FORM f = Form();

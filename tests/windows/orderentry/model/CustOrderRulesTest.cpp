@@ -216,7 +216,8 @@ TEST(DummyTradeRules, ChecksInTheirOrder)
          "Quantity cannot contain non-numeric characters."},
         // The window's checks pass its digits; the field still refuses a text that is not what was typed.
         {"a key that never showed", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "13", true); },
-         "Quantity must be a whole number from 0 to 100,000,000."},
+         "A character typed into Quantity was not taken: the field now reads \"13\". Check it; the same again takes "
+         "\"13\" as it reads."},
         {"blanks around", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, " \t300 "); }, ""},
         {"too many shares", [](DUMMY_TRADE_INPUT& in) { TypeQuantity(in, "99999999999"); },
          "Quantity must be a whole number from 0 to 100,000,000."},

@@ -50,7 +50,7 @@ constexpr const char* kSizeRange = "Size must be a whole number from 0 to 100,00
 struct FailureRow {
     const char* name;
     std::function<void(ORDER_ENTRY_FORM&)> edit;
-    const char* message;
+    std::string message;
     UINT focus;
     bool emptied;
     bool ownedByWindow;
@@ -95,14 +95,15 @@ TEST(OrderTicket, EachCheckFailsWithItsTextFocusAndEmptiedField)
         {"limit inf", [](auto& f) { f.limitPrice = LimitBox("inf"); }, kLimitRange, kLimitPrice, true, false},
         {"limit of ten thousand 9s", [](auto& f) { f.limitPrice = LimitBox(std::string(10000, '9')); }, kLimitRange,
          kLimitPrice, true, false},
+        // A field that lost a keystroke keeps what it reads, which its refusal names.
         {"limit with a refused keystroke", [](auto& f) { f.limitPrice = LimitBox("139", true); },
-         kLimitRange, kLimitPrice, true, false},
+         TypedNumberDroppedKeyRefusal(PriceField("Limit Price"), "139"), kLimitPrice, false, false},
         {"stop beyond a float", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET, f.stopPrice = StopBox("16777217"); },
          "Stop Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kStopPrice, true, false},
         {"size over 100 million", [](auto& f) { f.size = SizeBox("100000001"); }, kSizeRange, kSize, true, false},
         {"size beyond the record", [](auto& f) { f.size = SizeBox("99999999999"); }, kSizeRange, kSize, true, false},
-        {"size with a refused keystroke", [](auto& f) { f.size = SizeBox("5", true); }, kSizeRange, kSize,
-         true, false},
+        {"size with a refused keystroke", [](auto& f) { f.size = SizeBox("5", true); },
+         TypedNumberDroppedKeyRefusal(SharesField("Size"), "5"), kSize, false, false},
         {"reserve beyond the record", [](auto& f) { f.reserve = ReserveBox("99999999999"); },
          "Reserve must be a whole number from 0 to 100,000,000.", kReserve, true, false},
         // A reserve the field refuses is never sent as "no reserve".

@@ -120,18 +120,18 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
     }
 
     // A field whose typed key the filter dropped ("1234.56" showing "123456", "1e39" showing "139")
-    // is refused whole, emptied for the next entry, and nothing is built.
+    // is refused whole, saying what it reads, which it keeps, and nothing is built.
     const SINGLE_ORDER_RESULT shares =
         BuildSingleOrder("ACC", "BUY", Typed("123456", SharesField("Shares"), true), "IBM", PriceEdit("MKT"));
     EXPECT_FALSE(shares.ok);
-    EXPECT_EQ(shares.message, TypedNumberRefusal(SharesField("Shares")));
+    EXPECT_EQ(shares.message, TypedNumberDroppedKeyRefusal(SharesField("Shares"), "123456"));
     EXPECT_EQ(shares.focusId, kShares);
-    EXPECT_TRUE(shares.emptyField);
+    EXPECT_FALSE(shares.emptyField);
     const SINGLE_ORDER_RESULT price = BuildSingleOrder("ACC", "SELL", SharesBox("100", "Shares"), "MSFT", PriceEdit("139", true));
     EXPECT_FALSE(price.ok);
-    EXPECT_EQ(price.message, TypedNumberRefusal(PriceField("Limit Price")));
+    EXPECT_EQ(price.message, TypedNumberDroppedKeyRefusal(PriceField("Limit Price"), "139"));
     EXPECT_EQ(price.focusId, kPrice);
-    EXPECT_TRUE(price.emptyField);
+    EXPECT_FALSE(price.emptyField);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
         k.*box.text = Typed("139", box.field, true);
         const STOP_LIMIT_RESULT r = SubmitStopLimit(k);
         EXPECT_FALSE(r.ok) << box.name;
-        EXPECT_EQ(r.message, TypedNumberRefusal(box.field)) << box.name;
+        EXPECT_EQ(r.message, TypedNumberDroppedKeyRefusal(box.field, "139")) << box.name;
     }
     // A size the box refuses is not stepped.
     EXPECT_EQ(StepStopLimitShares(SharesBox("99999999999"), 100, false), std::nullopt);

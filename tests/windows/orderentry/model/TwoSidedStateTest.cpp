@@ -292,7 +292,7 @@ TEST(TwoSidedState, NoCommandSendsZeroShares)
         {"blank", SharesBox(""), noSize},
         {"zero", SharesBox("0"), noSize},
         {"-5", SharesBox("-5"), TypedNumberRefusal(SharesField("Size"), "-5")},
-        {"a key that never showed", Typed("5", SharesField("Size"), true), TypedNumberRefusal(SharesField("Size"))},
+        {"a key that never showed", Typed("5", SharesField("Size"), true), TypedNumberDroppedKeyRefusal(SharesField("Size"), "5")},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);

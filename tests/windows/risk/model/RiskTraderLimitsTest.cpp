@@ -207,7 +207,7 @@ TEST(RiskTraderLimits, SymbolListAndDecimalCharacters)
         unsigned ch;
         bool swallowed;
     } cases[] = {
-        {"1000", '5', false}, {"1000", '.', false}, {"1000.5", '.', true}, {"1000", '-', true},
+        {"1000", '5', false}, {"1000", '.', false}, {"1000.5", '.', true}, {"1000", '-', true}, {"1", ',', false},
         {"1000", 'a', true},  {"1000", 8, false},   {"", 13, false},      {"", 27, false}, {"", ' ', true},
     };
     for (const Case& c : cases)
@@ -260,7 +260,8 @@ TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
         Type(form, f, form.fields[static_cast<size_t>(f)], true);
         std::string refusal;
         EXPECT_EQ(RefusedTraderLimit(form, refusal), f) << name << ": a dropped key refuses the shown text";
-        EXPECT_EQ(refusal, TypedNumberRefusal(LimitField(f))) << "names no text nobody typed";
+        EXPECT_EQ(refusal, TypedNumberDroppedKeyRefusal(LimitField(f), form.fields[static_cast<size_t>(f)]))
+            << "says what the field reads";
     }
     std::string none;
     EXPECT_EQ(RefusedTraderLimit(TraderLimitsForm(Stored()), none), RL_FIELD_COUNT) << "the record as shown: " << none;
