@@ -73,8 +73,9 @@ bool Told(const CScriptedAnswerer& answers, CWnd* edit)
     const auto asked = answers.Asked();
     const bool told = e && e->NumberField() && !asked.empty() &&
                       asked.back().text == TypedNumberDroppedKeyRefusal(*e->NumberField(), e->GetWindowText());
-    if (told)
+    if (told) {
         EXPECT_NE(e->ReadNumber().why, TYPED_REFUSAL::KeyDropped) << "told, the field is read as it shows";
+    }
     return told;
 }
 
