@@ -143,9 +143,9 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     // A window the trader opens (a menu, a key, a command of another window) comes up on top with the
     // keyboard: left to the display, the window whose menu or key opened it kept the keyboard and, as the
     // keyboard came back to it once its menu closed, came up over it again. A window of the stored layout
-    // takes neither; the message center made for a message shows without the keyboard.
+    // takes neither.
     const bool shown = !(kind->hiddenUnlessShown && !show);
-    window->ShowWindow(!shown ? SW_HIDE : show ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+    window->ShowWindow(shown ? SW_SHOWNORMAL : SW_HIDE);
     if (shown && show && !reopeningLayout)
         window->SetForegroundWindow();
     {
@@ -515,13 +515,9 @@ void Client::DeliverStatusText(const std::string& text, int show)
         heldCenterTexts.push_back(text);
         return;
     }
-    // The window in use stays over the message center the text makes or shows.
-    CWnd* inUse = CWnd::GetActiveWindow();
-    bool cameUp = false;
     if (!center) {
         if (!show)
             return;
-        cameUp = true;
         WINDOW_SETTINGS record;
         record.windowId = StatusTextWindowType();
         if (!record.windowId || !CreateDialog(record, FALSE))
@@ -535,16 +531,12 @@ void Client::DeliverStatusText(const std::string& text, int show)
     auto message = std::make_unique<CMsgText>();
     SetField(message->text, std::string_view(text).substr(0, 511));
     center->PostMessage(WM_STATUS_TEXT, show ? 1 : 0, std::move(message));
-    // The trader is shown it (a hidden or minimised message center shows again) without its taking the
-    // keyboard or coming over the window in use: a message comes at any moment, in the middle of typing.
-    // Not while a dialog the trader is answering is up (the settings sheet, a file chooser, a box): the
-    // text waits in the list, and the next one after the dialog shows the window.
-    if (show && CModalLoops::Count(mainWindow) == 0 && (!center->IsWindowVisible() || center->IsIconic())) {
-        center->ShowWindow(SW_SHOWNOACTIVATE);
-        cameUp = true;
+    // Not over a dialog the trader is answering (the settings sheet, a file chooser, a box): the text
+    // waits in the list, and the next one after the dialog brings the window up.
+    if (show && CModalLoops::Count(mainWindow) == 0) {
+        center->ShowWindow(SW_RESTORE);
+        center->BringWindowToTop();
     }
-    if (cameUp && inUse && inUse != center && inUse->IsWindowVisible())
-        inUse->BringWindowToTop();
 }
 
 void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn)

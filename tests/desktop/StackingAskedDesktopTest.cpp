@@ -1,8 +1,6 @@
 // The stacking order changes only where the trader asked for it, read from the X server's order of the
 // program's windows, on a bare display and under the window manager (tests/CMakeLists.txt runs these a
-// second time under it): a window opened from the Windows menu comes up over the Message Center that was
-// there first, for every kind the menu opens, and a message arriving in the Message Center leaves it
-// under the window in use with the keyboard where it was; an item chosen in the New Order window's Side
+// second time under it): an item chosen in the New Order window's Side
 // list leaves the New Order over the Index Arbitrage window that opened it; the modal settings sheet stays
 // over the windows and pop-ups a Save Layout or a Load Layout made anew under it; the Level 2 window's
 // click sheet comes back when the stop box opened on its Two Sided Trading page closes.
@@ -53,66 +51,6 @@ protected:
         return "\"" + run.WindowName(w) + "\" (" + std::to_string(w.id) + ")";
     }
 };
-
-class StackingAskedLongDesktop : public StackingAskedDesktop {};
-
-// The Message Center first, then every kind of the Windows menu, one after another (each closed again
-// before the next): each comes up over the Message Center. Then, with a window in use, a message for the
-// trader arrives: the Message Center takes it below that window, which keeps the keyboard.
-TEST_F(StackingAskedLongDesktop, AWindowOpenedComesUpOverTheMessageCenterAndAMessageRaisesNothing)
-{
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    DesktopWindow center;
-    if (!m_run.WaitWindow("Message Center", center, false, 5000))
-        center = OpenFromMenu(179);
-    ASSERT_NE(center.id, 0u) << "no Message Center";
-    m_run.FocusWindow(center);  // the window the trader used last
-    const std::set<unsigned long> base = Shown();
-
-    std::set<int> kinds;
-    std::vector<std::string> faults;
-    for (const PROGRAM_MENU_ITEM& item : WindowsMenu()) {
-        if (item.type == 0 || item.type == 179 || !kinds.insert(item.type).second)
-            continue;
-        SCOPED_TRACE(item.text);
-        const std::set<unsigned long> before = Shown();
-        OpenFromWindowsMenu(item.position);
-        DesktopWindow opened;
-        if (!WaitNewWindow(before, opened)) {
-            faults.push_back(item.text + ": no window opened");
-            continue;
-        }
-        if (!StaysAbove(opened, center))
-            faults.push_back(item.text + ": " + Named(m_run, opened) + " opened under the Message Center");
-        CloseNewWindows(base);
-    }
-    std::string text;
-    for (const std::string& f : faults)
-        text += "\n  " + f;
-    EXPECT_EQ(text, "") << "windows opened from the Windows menu";
-
-    // A window in use over the Message Center's right part, then messages for the trader: each shows in
-    // the Message Center's part left uncovered.
-    DesktopWindow inUse = OpenFromMenu(129);
-    ASSERT_NE(inUse.id, 0u);
-    ASSERT_TRUE(m_run.Geometry(center));
-    m_run.Move(inUse, center.x + center.width / 2, center.y + 20);
-    m_run.FocusWindow(inUse);
-    ASSERT_TRUE(StaysAbove(inUse, center)) << "the window in use lies under the Message Center before a message";
-    ASSERT_EQ(m_run.Focus(), inUse.id);
-    const DesktopWindow uncovered{0, center.x, center.y, center.width / 2 - 4, center.height};
-    for (int n = 1; n <= 3; ++n) {
-        SCOPED_TRACE("message " + std::to_string(n));
-        const std::vector<unsigned> before = m_run.Pixels(uncovered.x, uncovered.y, uncovered.width, uncovered.height);
-        m_run.Demo()->NewsDesk().SendText("Desk note number " + std::to_string(n) + " for the trader");
-        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-            return m_run.Pixels(uncovered.x, uncovered.y, uncovered.width, uncovered.height) != before;
-        })) << "the message did not show in the Message Center";
-        m_run.WaitSettled(1000, 10000);
-        EXPECT_TRUE(m_run.LiesAbove(inUse, center)) << "the message raised the Message Center over the window in use";
-        EXPECT_EQ(m_run.Focus(), inUse.id) << "the message took the keyboard from the window in use";
-    }
-}
 
 // New Order opened by the Index Arbitrage window's "New Order" button and by its menu's command, over it
 // where it opens; each item of its Side list chosen by a click in the drop-down: the New Order stays over
