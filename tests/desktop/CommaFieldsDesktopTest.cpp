@@ -50,23 +50,10 @@ protected:
 // step wrote over a size being typed), and Submit again sends 2000 shares.
 TEST_F(CommaFieldsDesktopTest, TheStopBoxsCommaStepsItsSizeAndIsACharacterOfItsStopPrice)
 {
-    m_run.AddProfileLines({"[Trading]Order Confirms=0",
-                           "[Window settings\\Window 01]Window ID=129",
-                           "[Window settings\\Window 01]Window rectangle=520,1150,1550,40"});
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow level2;
-    ASSERT_TRUE(WindowAt(1150, 40, level2)) << "no Level 2 window";
-    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "ibm", [&] {
-        return m_run.WindowName(level2).rfind("IBM - ", 0) == 0;
-    })) << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }));
-    m_run.WaitSettled(500, 5000);
-    const std::set<unsigned long> before = Shown();
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2OnIbm(level2));
     DesktopWindow box;
-    ASSERT_TRUE(m_run.Retry("the stop box by Shift+N", [&] { m_run.Keys("shift+n"); },
-                            [&] { return WaitNewWindow(before, box); }))
-        << "Shift+N opened no stop box";
-    m_run.WaitPainted(box);
+    ASSERT_NO_FATAL_FAILURE(OpenStopBoxByKey(box));
     m_run.Geometry(box);
     // The box's controls share its width as its template lays them out (327 dialog units wide); the edits'
     // middle is 35 units down: Stop Price at 34, Size at 248.

@@ -45,6 +45,12 @@ protected:
     // display had given them to, not typed ahead of a move of the keyboard; empty when there are none.
     static std::string KeysActedElsewhere(const std::string& programOutput);
 
+    // Starts the program with a Level 2 window at a stored place (no order confirms), loads IBM into it by
+    // typing and waits for its quotes; the window holds the keyboard.
+    void OpenLevel2OnIbm(DesktopWindow& level2);
+    // The stop box the Level 2 window holding the keyboard opens by Shift+N, painted.
+    void OpenStopBoxByKey(DesktopWindow& box);
+
     // Logins are accepted; the reply names the trader's accounts when given (orders need one).
     void AcceptLogins(const char* accounts = nullptr);
     // Starts the program and logs in from "Connect..." with the keyboard and the mouse.

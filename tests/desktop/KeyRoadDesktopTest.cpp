@@ -18,21 +18,6 @@
 namespace {
 
 class KeyRoadDesktopTest : public DesktopFixture {
-protected:
-    // A Level 2 window at a stored place, loaded with IBM and holding the keyboard.
-    void OpenLevel2(DesktopWindow& level2)
-    {
-        m_run.AddProfileLines({"[Trading]Order Confirms=0",
-                               "[Window settings\\Window 01]Window ID=129",
-                               "[Window settings\\Window 01]Window rectangle=520,1150,1550,40"});
-        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-        ASSERT_TRUE(WindowAt(1150, 40, level2)) << "no Level 2 window";
-        ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "ibm", [&] {
-            return m_run.WindowName(level2).rfind("IBM - ", 0) == 0;
-        })) << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
-        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }));
-        m_run.WaitSettled(500, 5000);
-    }
 };
 
 }  // namespace
@@ -42,13 +27,9 @@ protected:
 TEST_F(KeyRoadDesktopTest, TheStopBoxSendsTheSizeSetAndThePriceTypedWithItsComma)
 {
     DesktopWindow level2;
-    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
-    const std::set<unsigned long> before = Shown();
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2OnIbm(level2));
     DesktopWindow box;
-    ASSERT_TRUE(m_run.Retry("the stop box by Shift+N", [&] { m_run.Keys("shift+n"); },
-                            [&] { return WaitNewWindow(before, box); }))
-        << "Shift+N opened no stop box";
-    m_run.WaitPainted(box);
+    ASSERT_NO_FATAL_FAILURE(OpenStopBoxByKey(box));
     m_run.Geometry(box);
     // The box's controls share its width as its template lays them out (327 dialog units wide); the edits'
     // middle is 35 units down.
@@ -130,7 +111,7 @@ TEST_F(KeyRoadDesktopTest, TheSettingsSheetOpensWithTheKeyboardOnItsPage)
 TEST_F(KeyRoadDesktopTest, KeysTypedAroundARefusalBoxAtAMacrosPaceSendTheSizeTypedAfterIt)
 {
     DesktopWindow level2;
-    ASSERT_NO_FATAL_FAILURE(OpenLevel2(level2));
+    ASSERT_NO_FATAL_FAILURE(OpenLevel2OnIbm(level2));
     const std::set<unsigned long> windows = Shown();
     for (const int pause : {0, 2, 5, 30}) {
         SCOPED_TRACE("keys " + std::to_string(pause) + " ms apart");
