@@ -1,6 +1,7 @@
 #include "controls/CQuickBox.h"
 
 #include "controls/DrawHelpers.h"
+#include "platform/ui/SysColors.h"
 
 CQuickBox::CQuickBox(BOOL bDrawBackground) : m_bDrawBackground(bDrawBackground) {}
 
@@ -23,6 +24,14 @@ void CQuickBox::Redraw(CDC* pDC)
         FillFramedRect(pDC, client, back, back);
     }
     DrawContent(pDC);
+    // A box in a bordered static's place keeps the border: without it the box's text stands alone on the
+    // dialog when the box and the dialog share a colour.
+    if (GetStyle() & WS_BORDER) {
+        RECT client;
+        GetClientRect(&client);
+        const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+        pDC->Draw3dRect(&client, frame, frame);
+    }
 }
 
 BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabled, std::atomic<BOOL>& lastEnable,

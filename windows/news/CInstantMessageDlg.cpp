@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CRichEditCtrl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
@@ -18,6 +19,26 @@ namespace {
 constexpr UINT kEdit = 1229, kAddressFrame = 33013, kAddress = 33014, kDivider = 1585, kHistory = 33015;
 constexpr UINT kSizeGripId = 17733;
 constexpr int kSizeGripSide = 12;
+
+// The system's size grip: three raised ridges across the corner on the button face. The bitmap comes
+// black; shown as it came, it was a dark block under the edit.
+void DrawSizeGrip(CBitmap& bitmap)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kSizeGripSide, kSizeGripSide, GetSysColor(COLOR_BTNFACE));
+    for (int y = 0; y < kSizeGripSide; ++y)
+        for (int x = 0; x < kSizeGripSide; ++x) {
+            // Each ridge is a light line and two shadow lines along a diagonal, four pixels apart.
+            const int along = x + y - (kSizeGripSide - 1);
+            if (along < 0 || along % 4 == 3)
+                continue;
+            dc.SetPixel(x, y, GetSysColor(along % 4 == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+        }
+    dc.SelectObject(old);
+    dc.DeleteDC();
+}
 
 std::string TimeText(int64_t seconds)
 {
@@ -64,6 +85,7 @@ BOOL CInstantMessageDlg::OnInitDialog()
     RECT client{};
     GetClientRect(&client);
     m_sizeGripBitmap.CreateBitmap(kSizeGripSide, kSizeGripSide);
+    DrawSizeGrip(m_sizeGripBitmap);
     m_sizeGrip.Create("", WS_CHILD | WS_VISIBLE,
                       RECT{client.right - kSizeGripSide, client.bottom - kSizeGripSide, client.right, client.bottom}, this,
                       kSizeGripId);
