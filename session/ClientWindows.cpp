@@ -592,7 +592,10 @@ void Client::CenterAllWindows()
     }
     for (CBaseDlg* w : windows)
         if (w->IsAlive()) {
-            w->CenterWindow(mainWindow);
+            // Centred on its owner: a tool window's owner is never shown (or it has none), and a window is
+            // never centred against one not shown, so the screen stands in for it. Centred on the small main
+            // window at the screen's corner, every window piled up there over its menu bar.
+            w->CenterWindow();
             // The new place is the window's stored place, as after the trader's own move.
             if (w->IsAlive())
                 w->SendMessage(WM_EXITSIZEMOVE, 0, 0);

@@ -1,8 +1,7 @@
 // The main window's menu bar by the mouse: the Windows menu opens at the first click, whichever window
 // was active before, and the main window's own commands are there to be chosen (About opens its box).
 // Its commands on the windows do what they say: Fit Windows Inside brings windows off the screen onto it,
-// Center Windows centres them over the main window and keeps them wholly on the screen, Read Me opens
-// the read-me that ships beside the program.
+// Center Windows centres them on the screen, Read Me opens the read-me that ships beside the program.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -116,23 +115,16 @@ TEST_F(MenuBarDesktopTest, FitAndCenterKeepEveryWindowOnTheScreenAndReadMeOpensT
             << "a window stayed off the screen at " << Place(w);
     EXPECT_TRUE(m_run.Geometry(m_main) && OnScreen(m_main)) << Place(m_main);
 
-    // Centred over the main window where the screen's edges allow it, and wholly on the screen (centred
-    // over the main window at the top left corner, they lay off the screen, over its menu bar).
+    // Centred on the screen, wholly on it (CenterWindowsDesktopTest follows Center Windows further).
     m_run.Move(windows[0], 900, 500);
     m_run.Move(windows[1], 1200, 100);
     OpenFromWindowsMenu(-3);  // "Center Windows..."
     ASSERT_NO_FATAL_FAILURE(AnswerYes("Corvantis Pro -> Center Windows"));
-    ASSERT_TRUE(m_run.Geometry(m_main));
-    const int mainX = m_main.x + m_main.width / 2, mainY = m_main.y + m_main.height / 2;
-    auto centred = [&](int centre, int main, int start, int length, int screen) {
-        return std::abs(centre - main) <= 1 || start == 0 || start + length == screen;
-    };
     for (DesktopWindow& w : windows)
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
-            return m_run.Geometry(w) && OnScreen(w) && centred(w.x + w.width / 2, mainX, w.x, w.width, 1600) &&
-                   centred(w.y + w.height / 2, mainY, w.y, w.height, 1000);
-        }, 10000)) << "a window is not centred on the screen: " << Place(w) << " over the main window at "
-                   << Place(m_main);
+            return m_run.Geometry(w) && OnScreen(w) && std::abs(w.x + w.width / 2 - 800) <= 1 &&
+                   std::abs(w.y + w.height / 2 - 500) <= 1;
+        }, 10000)) << "a window is not centred on the screen: " << Place(w);
 
     // Help > Read Me: the read-me beside the program goes to the desktop's opener.
     const std::string readMe = m_run.Folder() + "/bin/ReadMe.txt";
