@@ -16,6 +16,7 @@
 #include "settings/WindowSettingsIo.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewBase.h"
 #include "windows/blotters/CTraderViewSheet.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 #include "windows/risk/model/RiskColumns.h"
@@ -204,4 +205,47 @@ TEST_F(ColumnWidthsRestartTest, TheTraderViewKeepsEveryPagesColumnWidths)
         ASSERT_TRUE(restart()) << "restart " << again;
         ASSERT_EQ(RecordText(record), first) << "restart " << again << ":\n" << LineDifference(first, RecordText(record));
     }
+}
+
+// A trader view that opens on another page than Orders, resized once open (as the window system places
+// and frames it): the Orders page behind lays its columns out at the sheet's new size, so showing it later
+// changes none of them and a save of it hidden saves what it shows (it kept the first size, a pixel wider,
+// and its widths shifted at each start).
+TEST_F(ColumnWidthsRestartTest, TheTraderViewsPagesBehindTheShownOneFollowTheSheetsSize)
+{
+    WINDOW_SETTINGS record;
+    record.windowId = WT_TRADER_VIEW;
+    record.linkedOpenBookRect.top = 1;  // opens on Executions
+    auto* view = dynamic_cast<CTraderView*>(Open(record));
+    ASSERT_NE(view, nullptr);
+    CTraderViewSheet* sheet = view->GetSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    CTraderViewBase* orders = sheet->GetPageAt(0);
+    ASSERT_TRUE(orders && orders->GetSafeHwnd()) << "the Orders page was not made";
+    ASSERT_FALSE(orders->IsWindowVisible());
+    auto* grid = dynamic_cast<CGridCtrl*>(orders->GetDlgItem(static_cast<int>(CTraderViewBase::kGridId)));
+    ASSERT_NE(grid, nullptr);
+    const auto widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < grid->GetColumnCount(); ++c)
+            w.push_back(grid->GetColumnWidth(c));
+        return w;
+    };
+    RECT rect;
+    view->GetWindowRect(&rect);
+    for (const int change : {1, -1, -57, 23}) {
+        SCOPED_TRACE("wider by " + std::to_string(change));
+        sheet->SetActivePage(1);
+        UiThread::Pump();
+        rect.right += change;
+        view->SetWindowPos(nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
+        UiThread::Pump();
+        const std::vector<int> behind = widths();
+        sheet->SetActivePage(0);
+        UiThread::Pump();
+        EXPECT_EQ(widths(), behind) << "the Orders page's columns moved as it showed";
+    }
+    WINDOW_SETTINGS saved;
+    ASSERT_TRUE(Close(view, saved));
 }

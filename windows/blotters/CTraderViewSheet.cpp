@@ -143,14 +143,27 @@ void CTraderViewSheet::OnSize(UINT type, int cx, int cy)
 {
     CPropertySheet::OnSize(type, cx, cy);
     Reposition();
+    FitPages();
 }
 
 void CTraderViewSheet::OnMove(int, int)
 {
     Reposition();
+    FitPages();
+}
+
+void CTraderViewSheet::FitPages()
+{
+    // Every page made takes the sheet's size, not only the one shown. A hidden window is resized without
+    // its size event (the toolkit holds it until the window shows), so a page behind another lays itself
+    // out here: else its columns stayed fitted to the sheet's first size, a pixel wider, and were saved so.
     for (int i = 0; i < GetPageCount(); ++i)
-        if (CTraderViewBase* page = GetPageAt(i); page && page->GetSafeHwnd())
-            page->FitToParent();
+        if (CTraderViewBase* page = GetPageAt(i); page && page->GetSafeHwnd()) {
+            if (page->IsWindowVisible())
+                page->FitToParent();
+            else
+                page->Relayout();
+        }
 }
 
 template <class Record, class Fn>

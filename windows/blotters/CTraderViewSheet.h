@@ -30,6 +30,8 @@ public:
     void RelayoutPages();
     void OnSize(UINT type, int cx, int cy) override;
     void OnMove(int x, int y);
+    // Every page made takes the sheet's size less 20 by 40, shown or not.
+    void FitPages();
 
     // Network thread.
     void OnOrderMessage(const CMsgOrder& order);
