@@ -130,6 +130,10 @@ const std::vector<FOLDED_FIELDS> kFolded = {
     {164, {1129}, 1128, "the New Order window's Ticker box"},
 };
 
+// The kinds whose window has no context menu at its centre (a blotter's bare list): the walk chooses no
+// command there, says so, and fails when one shows a menu after all. Any other kind that shows none fails.
+const std::set<int> kNoContextMenu = {130, 237};
+
 const FOLDED_FIELDS* Folded(int type, unsigned field)
 {
     for (const FOLDED_FIELDS& f : kFolded)
@@ -285,8 +289,11 @@ protected:
             }
             const RECT r = scale.ToPixels(c.rect);
             const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-            if (!m_run.Geometry(w) || x >= w.width || y >= w.height || !FieldShows(w, r))
-                continue;   // the window shows less than its template (details folded away): no field to click
+            if (!m_run.Geometry(w) || x >= w.width || y >= w.height || !FieldShows(w, r)) {
+                // The window shows less than its template (details folded away): no field to click.
+                std::printf("field not shown: %s (%d) field %u\n", m_run.WindowName(w).c_str(), type, c.id);
+                continue;
+            }
             // Small letters and digits: a capital is Shift and a letter, which a montage takes as its trading
             // key. Every field keeps some of it: "b" is a side, the digits a number, the letters a symbol.
             const std::string token = "bk" + std::to_string(100 + (++m_token % 900));
@@ -375,16 +382,33 @@ protected:
                                   std::vector<std::string>& idle, int& chosen)
     {
         MENU_ROWS rows;
+        const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
         for (int k = 1; k <= 40; ++k) {
-            if (!m_run.Geometry(w) && !reopen(w))
+            const std::string command = name + " context command " + std::to_string(k);
+            if (!m_run.Geometry(w) && !reopen(w)) {
+                m_unwalked.push_back(command + ": the window closed and did not open again for it");
                 return;
+            }
             const std::set<unsigned long> known = Shown();
             // A row or item chosen first, as a trader points at what the command is for.
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
             DesktopWindow menu;
-            if (!OpenContextMenu(w, known, menu))
-                return;   // no context menu here
+            if (k == 1 && kNoContextMenu.count(type)) {
+                // A menu that did come would show within moments of the click, as the others do.
+                if (OpenContextMenu(w, known, menu, 3000))
+                    m_unwalked.push_back(name + ": it shows a context menu now, which the walk should choose from");
+                else
+                    std::printf("no context menu: %s, as named\n", name.c_str());
+                CloseNewWindows(known);
+                return;
+            }
+            if (!OpenContextMenu(w, known, menu)) {
+                m_run.SaveScreen("nomenu-" + std::to_string(type) + "-" + std::to_string(k));
+                m_unwalked.push_back(k == 1 ? name + ": a right click at its centre showed no context menu"
+                                            : command + ": the context menu did not show again for it");
+                return;
+            }
             const std::string before = Trace();
             if (!ClickRow(menu, k, rows)) {
                 CloseNewWindows(known);
@@ -394,14 +418,16 @@ protected:
             // A command that holds a submenu leaves its menu up with the submenu beside it: each of its
             // items is chosen in turn.
             DesktopWindow sub;
-            if (WaitSubmenu(known, menu, sub)) {
+            const ROW_CLICKED clicked = AfterRowClick(known, menu, sub);
+            if (clicked == ROW_CLICKED::Submenu) {
                 CloseNewWindows(known);
                 ClickEverySubmenuItem(type, reopen, w, k, rows, chosen);
                 continue;
             }
-            CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
-            // The wait is long only for a command that does nothing: a starved program shows its dialog late.
-            const bool acted = CDesktopRun::WaitUntil([&] { return Trace() != before; }, 8000);
+            // A menu that stayed up has had its wait; a command's closed menu is the change the trace
+            // shows at once (the windows shown are always watched).
+            const bool acted = clicked == ROW_CLICKED::Stayed ? Trace() != before
+                                                              : CDesktopRun::WaitUntil([&] { return Trace() != before; }, 8000);
             if (!acted) {
                 idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
                                std::to_string(k));
@@ -511,7 +537,8 @@ protected:
     // The context menu of `w` by a right click at its centre: the new window with a corner at the point
     // clicked. A box the command before showed late (a starved program) is no menu: it is put away and
     // the click made again.
-    bool OpenContextMenu(const DesktopWindow& w, const std::set<unsigned long>& known, DesktopWindow& menu)
+    bool OpenContextMenu(const DesktopWindow& w, const std::set<unsigned long>& known, DesktopWindow& menu,
+                         int ms = 10000)
     {
         const int x = w.x + w.width / 2, y = w.y + w.height / 2;
         auto near = [](int a, int b) { return a - b <= 4 && b - a <= 4; };
@@ -527,29 +554,38 @@ protected:
                         stray = true;
                     }
                     return false;
-                }, 4000))
+                }, ms))
                 return true;
             if (!stray)
-                return false;   // no context menu here
+                return false;
             CloseNewWindows(known);
         }
         return false;
     }
 
-    // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it: the
-    // wait ends as the menu goes).
-    bool WaitSubmenu(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
+    // What a click on a row of `menu` did: the menu went (a command), or a pop-up showed beside it while
+    // it stays up (the row's submenu). Neither (the menu up alone) is waited for only to the bound: a
+    // program that takes the click closes the menu or opens the submenu.
+    enum class ROW_CLICKED { Command, Submenu, Stayed };
+    ROW_CLICKED AfterRowClick(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
     {
-        bool found = false;
+        ROW_CLICKED clicked = ROW_CLICKED::Stayed;
         CDesktopRun::WaitUntil([&] {
-            if (!Shown().count(menu.id))
-                return true;
-            for (const DesktopWindow& s : m_run.Windows("", true))
-                if (!known.count(s.id) && s.id != menu.id)
-                    return sub = s, found = true;
+            const std::set<unsigned long> shown = Shown();
+            if (!shown.count(menu.id))
+                return clicked = ROW_CLICKED::Command, true;
+            for (unsigned long id : shown)
+                if (!known.count(id) && id != menu.id) {
+                    // A command's menu goes before what the command shows comes; a look taken across both
+                    // is told by the menu gone at the next.
+                    if (!Shown().count(menu.id))
+                        return clicked = ROW_CLICKED::Command, true;
+                    sub.id = id;
+                    return clicked = ROW_CLICKED::Submenu, m_run.Geometry(sub);
+                }
             return false;
-        }, 1500);
-        return found;
+        }, 10000);
+        return clicked;
     }
 
     // Each item of the submenu under context command `k`, chosen by clicks: the menu, the command and the
@@ -564,9 +600,14 @@ protected:
         MENU_ROWS subRows;
         std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
         std::vector<bool> silent(1);                   // item j showed nothing in the trace or the window
+        const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
         for (int j = 1; j <= 31; ++j) {
-            if (!m_run.Geometry(w) && !reopen(w))
+            const std::string item =
+                name + " context command " + std::to_string(k) + ", submenu item " + std::to_string(j);
+            if (!m_run.Geometry(w) && !reopen(w)) {
+                m_unwalked.push_back(item + ": the window closed and did not open again for it");
                 break;
+            }
             const std::set<unsigned long> known = Shown();
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
@@ -574,8 +615,13 @@ protected:
             const std::string before = Trace();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             DesktopWindow menu, sub;
-            if (!OpenContextMenu(w, known, menu) || !ClickRow(menu, k, rows) || !WaitSubmenu(known, menu, sub) ||
-                !m_run.Geometry(sub)) {
+            const char* missed = !OpenContextMenu(w, known, menu)                         ? "the context menu did not show"
+                                 : !ClickRow(menu, k, rows)                               ? "the menu lost its command"
+                                 : AfterRowClick(known, menu, sub) != ROW_CLICKED::Submenu ? "the command showed no submenu"
+                                                                                           : nullptr;
+            if (missed) {
+                m_run.SaveScreen("submenu-" + std::to_string(type) + "-" + std::to_string(k) + "-" + std::to_string(j));
+                m_unwalked.push_back(item + ": " + missed);
                 CloseNewWindows(known);
                 break;
             }
@@ -586,9 +632,12 @@ protected:
             // A submenu every kind shares (the link group's, drawn the same in each) is walked once: its
             // items are the base window's, and walking it in every kind tripled the walk's time.
             if (j == 1 && !WalkedSubmenus().insert(looks.back()).second) {
+                std::printf("walked before: %s context command %d, its submenu as an earlier window's\n", name.c_str(), k);
                 CloseNewWindows(known);
                 return;
             }
+            if (j == 31)
+                std::printf("walked to its 30th item: %s context command %d, its submenu\n", name.c_str(), k);
             if (j == 31 || !ClickRow(sub, j, subRows)) {
                 CloseNewWindows(known);
                 break;   // past the last item
@@ -773,6 +822,7 @@ protected:
     int m_token = 0;
     int m_refusals = 0;   // fields that refused what was typed with a box
     std::vector<std::string> m_stackingFaults;   // what NoteStacking found out of order
+    std::vector<std::string> m_unwalked;         // commands and items the walk could not come to, and why
     int m_popupsShown = 0, m_topmostShown = 0;
 };
 
@@ -866,6 +916,7 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
     EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
+    EXPECT_TRUE(m_unwalked.empty()) << "context commands the walk could not choose:\n" << lines(m_unwalked);
     std::printf("share %d: %zu items opened, %d fields typed into (%d refused it in a box), %d context commands "
                 "chosen, showing %d pop-ups and %d topmost windows\n", GetParam(), opened.size(), typed, m_refusals,
                 chosen, m_popupsShown, m_topmostShown);
@@ -923,6 +974,7 @@ TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAnd
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
     EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
+    EXPECT_TRUE(m_unwalked.empty()) << "context commands the walk could not choose:\n" << lines(m_unwalked);
     std::printf("kind %d: %d fields typed into (%d refused it in a box), %d context commands chosen, showing %d "
                 "pop-ups and %d topmost windows\n", path->type, typed, m_refusals, chosen, m_popupsShown, m_topmostShown);
 }

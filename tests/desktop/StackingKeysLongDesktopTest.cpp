@@ -168,8 +168,11 @@ protected:
         std::vector<MenuRow> rows;
         DesktopWindow first;
         for (size_t k = 0; k < 40; ++k) {
-            if (!m_run.Geometry(w))
+            if (!m_run.Geometry(w)) {
+                std::printf("window closed: %d window, context command %zu closed it; its menu's walk ends there\n",
+                            type, k);
                 return;
+            }
             const std::set<unsigned long> known = Shown();
             const int x = w.x + atX, y = w.y + atY;
             m_run.ClickIn(w, atX, atY);
@@ -181,11 +184,14 @@ protected:
                         if (!known.count(s.id))
                             return menu = s, true;
                     return false;
-                }, 4000))
-                return;   // no context menu here
+                }, 4000)) {
+                std::printf("no context menu: %d window at %d,%d\n", type, atX, atY);
+                return;
+            }
             if (rows.empty() || menu.width != first.width || menu.height != first.height) {
                 // The same menu from another point of the window (a list's menu is its window's) is walked once.
                 if (rows.empty() && !m_menusWalked.insert({type, menu.width, menu.height}).second) {
+                    std::printf("walked before: %d window's menu at %d,%d\n", type, atX, atY);
                     CloseNewWindows(known);
                     return;
                 }
@@ -200,6 +206,8 @@ protected:
             m_run.Click(menu.x + rows[k].x, menu.y + rows[k].y);
             m_run.WaitSettled(250, 3000);
             if (m_run.Geometry(menu)) {   // a submenu beside it, or a greyed command: the menu stays
+                std::printf("passed over: %d window, context command %zu (%s)\n", type, k + 1,
+                            Shown().size() > known.size() + 1 ? "a submenu" : "the menu stayed up");
                 CloseNewWindows(known);
                 continue;
             }
@@ -248,9 +256,11 @@ TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOrAContextCommandOpensLiesAboveIts
             if (!(context == static_cast<unsigned long>(type) || (context == 0 && type == 129)))
                 continue;
             const unsigned code = XKeyCodeOf(k.keyCode);
-            if (!code)
-                continue;
             const std::string what = std::to_string(type) + " window, key of " + GetCommandName(k.command);
+            if (!code) {
+                std::printf("no such key on this keyboard: %s (key code %#x)\n", what.c_str(), static_cast<unsigned>(k.keyCode));
+                continue;
+            }
             SCOPED_TRACE(what);
             ASSERT_TRUE(m_run.Geometry(w)) << "the window is gone";
             const DesktopWindow was = w;
