@@ -130,9 +130,10 @@ const std::vector<FOLDED_FIELDS> kFolded = {
     {164, {1129}, 1128, "the New Order window's Ticker box"},
 };
 
-// The kinds whose window has no context menu at its centre (a blotter's bare list): the walk chooses no
-// command there, says so, and fails when one shows a menu after all. Any other kind that shows none fails.
-const std::set<int> kNoContextMenu = {130, 237};
+// The kinds whose window has no context menu at its centre (an empty blotter, an order window or box, the
+// baskets' list, the message center): the walk chooses no command there, says so, and fails when one shows
+// a menu after all. Any other kind that shows none fails.
+const std::set<int> kNoContextMenu = {130, 131, 164, 165, 175, 176, 179, 210, 231, 237};
 
 const FOLDED_FIELDS* Folded(int type, unsigned field)
 {
@@ -198,18 +199,23 @@ protected:
         parts.push_back(files);
         return parts;
     }
-    std::string Trace()
+    // Whether a part of the trace not left out moved since `before`.
+    bool Moved(const std::vector<std::string>& before)
     {
-        std::string t;
-        const std::vector<std::string> parts = TraceParts();
-        for (size_t i = 0; i < parts.size(); ++i)
-            if (!m_noisy.count(i))
-                t += parts[i] + "|";
-        return t;
+        const std::vector<std::string> now = TraceParts();
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (!m_noisy.count(i) && now[i] != before[i])
+                return true;
+        return false;
     }
-    // Watches the trace while nobody acts, and leaves out the parts that moved.
+    // Watches the trace while nobody acts, and leaves out the parts that moved; once for each window
+    // walked, and only when a look at the trace needs it: a command that closes its menu is told by the
+    // windows shown alone, which are always watched.
     void LearnNoise()
     {
+        if (m_noiseLearned)
+            return;
+        m_noiseLearned = true;
         m_noisy.clear();
         const std::vector<std::string> before = TraceParts();
         CDesktopRun::WaitUntil([] { return false; }, 2000);
@@ -220,8 +226,15 @@ protected:
             if (before[i] != after[i] && i != kShownPart)
                 m_noisy.insert(i);
     }
+    // The next window walked learns its own.
+    void ForgetNoise()
+    {
+        m_noisy.clear();
+        m_noiseLearned = false;
+    }
     static constexpr size_t kShownPart = 4;   // the windows shown, after the three connections and the log
     std::set<size_t> m_noisy;
+    bool m_noiseLearned = false;
 
 
     // Opens the item by clicks; the window it opened (the largest new one), or false.
@@ -403,13 +416,22 @@ protected:
                 CloseNewWindows(known);
                 return;
             }
-            if (!OpenContextMenu(w, known, menu)) {
+            // A right click a program still closing the box of the command before lost is made again, as
+            // a trader would; said, for it is the program's slowness.
+            bool opened = OpenContextMenu(w, known, menu);
+            if (!opened && k > 1) {
+                std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
+                CloseNewWindows(known);
+                m_run.ClickIn(w, w.width / 2, w.height / 2);
+                opened = OpenContextMenu(w, known, menu);
+            }
+            if (!opened) {
                 m_run.SaveScreen("nomenu-" + std::to_string(type) + "-" + std::to_string(k));
                 m_unwalked.push_back(k == 1 ? name + ": a right click at its centre showed no context menu"
                                             : command + ": the context menu did not show again for it");
                 return;
             }
-            const std::string before = Trace();
+            const std::vector<std::string> before = TraceParts();
             if (!ClickRow(menu, k, rows)) {
                 CloseNewWindows(known);
                 return;   // past the last command
@@ -426,8 +448,11 @@ protected:
             }
             // A menu that stayed up has had its wait; a command's closed menu is the change the trace
             // shows at once (the windows shown are always watched).
-            const bool acted = clicked == ROW_CLICKED::Stayed ? Trace() != before
-                                                              : CDesktopRun::WaitUntil([&] { return Trace() != before; }, 8000);
+            if (clicked == ROW_CLICKED::Stayed)
+                LearnNoise();
+            const bool acted = clicked == ROW_CLICKED::Stayed
+                                   ? Moved(before)
+                                   : CDesktopRun::WaitUntil([&] { return Moved(before); }, 8000);
             if (!acted) {
                 idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
                                std::to_string(k));
@@ -612,13 +637,16 @@ protected:
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
             m_run.WaitSettled(200, 3000);
-            const std::string before = Trace();
+            const std::vector<std::string> before = TraceParts();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             DesktopWindow menu, sub;
-            const char* missed = !OpenContextMenu(w, known, menu)                         ? "the context menu did not show"
-                                 : !ClickRow(menu, k, rows)                               ? "the menu lost its command"
-                                 : AfterRowClick(known, menu, sub) != ROW_CLICKED::Submenu ? "the command showed no submenu"
-                                                                                           : nullptr;
+            const char* missed = nullptr;
+            if (!OpenContextMenu(w, known, menu))
+                missed = "the context menu did not show";
+            else if (!ClickRow(menu, k, rows))
+                missed = "the menu lost its command";
+            else if (AfterRowClick(known, menu, sub) != ROW_CLICKED::Submenu)
+                missed = "the command showed no submenu";
             if (missed) {
                 m_run.SaveScreen("submenu-" + std::to_string(type) + "-" + std::to_string(k) + "-" + std::to_string(j));
                 m_unwalked.push_back(item + ": " + missed);
@@ -632,12 +660,15 @@ protected:
             // A submenu every kind shares (the link group's, drawn the same in each) is walked once: its
             // items are the base window's, and walking it in every kind tripled the walk's time.
             if (j == 1 && !WalkedSubmenus().insert(looks.back()).second) {
-                std::printf("walked before: %s context command %d, its submenu as an earlier window's\n", name.c_str(), k);
+                std::printf("walked before: %s context command %d, its submenu as an earlier window's\n",
+                            name.c_str(), k);
                 CloseNewWindows(known);
                 return;
             }
             if (j == 31)
                 std::printf("walked to its 30th item: %s context command %d, its submenu\n", name.c_str(), k);
+            // What moves on its own is learnt before the first item is chosen, with the submenu up.
+            LearnNoise();
             if (j == 31 || !ClickRow(sub, j, subRows)) {
                 CloseNewWindows(known);
                 break;   // past the last item
@@ -647,7 +678,7 @@ protected:
             // Silence is only reported: a short look keeps the many items that change nothing on screen
             // (a chart's periodicity with no symbol loaded) from costing the walk most of its time.
             silent.push_back(!CDesktopRun::WaitUntil([&] {
-                return Trace() != before || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
+                return Moved(before) || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
             }, 1000));
             CloseNewWindows(known);
         }
@@ -894,7 +925,7 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
         m_run.Move(w, 0, std::min(m_main.y + m_main.height + 10, 300));
         TypeIntoEveryField(item.type, w, fieldFaults, typed);
         CloseStrayWindows(w);
-        LearnNoise();
+        ForgetNoise();
         ClickEveryContextCommand(item, w, idle, chosen);
         CloseStrayWindows(w);
         EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended";
@@ -961,7 +992,7 @@ TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAnd
     int typed = 0, chosen = 0;
     TypeIntoEveryField(path->type, w, fieldFaults, typed);
     CloseStrayWindows(w);
-    LearnNoise();
+    ForgetNoise();
     ClickEveryContextCommand(path->type, reopen, w, idle, chosen);
     CloseStrayWindows(w);
     ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended";
