@@ -9,7 +9,10 @@
 // by a click and shows or does something (a window or box, a message to the server, a line in the log, a
 // change of the window); a command that holds a submenu has each of the submenu's items chosen the same
 // way. At the end the stored layout holds every kind the menu opened. Fields a window opens folded away
-// (Price Alerts' Order Details) are unfolded by the trader's click first.
+// (Price Alerts' Order Details) are unfolded by the trader's click first. Nothing is passed over
+// unsaid: a command or submenu item the walk could not come to fails, naming the window and the command,
+// and what it leaves out on purpose (a window with no context menu, a submenu walked in an earlier window,
+// a field its window does not show) is named in the output.
 //
 // The kinds another window opens are reached by the trader's path (a command of the opener's context
 // menu, a double click on a headline, a button of the click sheet) and walked as the menu's kinds are;
@@ -416,13 +419,16 @@ protected:
                 CloseNewWindows(known);
                 return;
             }
-            // A right click a program still closing the box of the command before lost is made again, as
-            // a trader would; said, for it is the program's slowness.
+            // A right click lost while the program was still busy with the command before (a chooser it
+            // builds for seconds on a loaded machine, then shows as a box that holds the program) is made
+            // again once what showed late is put away, as a trader would; said, for it is the program's
+            // slowness.
             bool opened = OpenContextMenu(w, known, menu);
-            if (!opened && k > 1) {
+            for (int again = 1; !opened && k > 1 && again <= 3; ++again) {
                 std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
                 CloseNewWindows(known);
                 m_run.ClickIn(w, w.width / 2, w.height / 2);
+                CloseNewWindows(known);
                 opened = OpenContextMenu(w, known, menu);
             }
             if (!opened) {
