@@ -399,12 +399,21 @@ protected:
     {
         MENU_ROWS rows;
         const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
+        // The windows up before the first command: the main window, those set aside, the one walked and
+        // the sheets it keeps.
+        std::set<unsigned long> home = Shown();
         for (int k = 1; k <= 40; ++k) {
             const std::string command = name + " context command " + std::to_string(k);
-            if (!m_run.Geometry(w) && !reopen(w)) {
-                m_unwalked.push_back(command + ": the window closed and did not open again for it");
-                return;
+            if (!m_run.Geometry(w)) {
+                if (!reopen(w)) {
+                    m_unwalked.push_back(command + ": the window closed and did not open again for it");
+                    return;
+                }
+                home = Shown();
             }
+            // A box the command before showed after the walk had put its windows away (a chooser a loaded
+            // machine builds for seconds) goes now: up, it would hold the window walked.
+            CloseNewWindows(home);
             const std::set<unsigned long> known = Shown();
             // A row or item chosen first, as a trader points at what the command is for.
             m_run.ClickIn(w, w.width / 2, w.height / 2);
@@ -632,13 +641,18 @@ protected:
         std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
         std::vector<bool> silent(1);                   // item j showed nothing in the trace or the window
         const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
+        std::set<unsigned long> home = Shown();
         for (int j = 1; j <= 31; ++j) {
             const std::string item =
                 name + " context command " + std::to_string(k) + ", submenu item " + std::to_string(j);
-            if (!m_run.Geometry(w) && !reopen(w)) {
-                m_unwalked.push_back(item + ": the window closed and did not open again for it");
-                break;
+            if (!m_run.Geometry(w)) {
+                if (!reopen(w)) {
+                    m_unwalked.push_back(item + ": the window closed and did not open again for it");
+                    break;
+                }
+                home = Shown();
             }
+            CloseNewWindows(home);   // what the item before showed late
             const std::set<unsigned long> known = Shown();
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
