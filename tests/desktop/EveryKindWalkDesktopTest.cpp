@@ -411,9 +411,7 @@ protected:
                 }
                 home = Shown();
             }
-            // A box the command before showed after the walk had put its windows away (a chooser a loaded
-            // machine builds for seconds) goes now: up, it would hold the window walked.
-            CloseNewWindows(home);
+            PutAwayLate(home);
             const std::set<unsigned long> known = Shown();
             // A row or item chosen first, as a trader points at what the command is for.
             m_run.ClickIn(w, w.width / 2, w.height / 2);
@@ -574,6 +572,24 @@ protected:
         return walked;
     }
 
+    // A box the command before showed after the walk had put its windows away (a chooser a loaded machine
+    // builds for seconds) goes before the next command: up, it would hold the window walked. Shown without
+    // the keyboard it answers no close request, so a modal one gets the keyboard and Escape, as a trader
+    // puts it away; the rest go as CloseNewWindows puts them.
+    void PutAwayLate(const std::set<unsigned long>& home)
+    {
+        for (const DesktopWindow& late : m_run.Windows("", true)) {
+            const std::vector<std::string> states = m_run.WindowStates(late);
+            if (home.count(late.id) || std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end())
+                continue;
+            std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
+            m_run.FocusWindow(late);
+            m_run.Keys("Escape");
+            CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
+        }
+        CloseNewWindows(home);
+    }
+
     // The context menu of `w` by a right click at its centre: the new window with a corner at the point
     // clicked. A box the command before showed late (a starved program) is no menu: it is put away and
     // the click made again.
@@ -652,7 +668,7 @@ protected:
                 }
                 home = Shown();
             }
-            CloseNewWindows(home);   // what the item before showed late
+            PutAwayLate(home);
             const std::set<unsigned long> known = Shown();
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
