@@ -433,9 +433,9 @@ protected:
             bool opened = OpenContextMenu(w, known, menu);
             for (int again = 1; !opened && k > 1 && again <= 3; ++again) {
                 std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
-                CloseNewWindows(known);
+                PutAwayLate(known);
                 m_run.ClickIn(w, w.width / 2, w.height / 2);
-                CloseNewWindows(known);
+                PutAwayLate(known);
                 opened = OpenContextMenu(w, known, menu);
             }
             if (!opened) {
@@ -574,13 +574,16 @@ protected:
 
     // A box the command before showed after the walk had put its windows away (a chooser a loaded machine
     // builds for seconds) goes before the next command: up, it would hold the window walked. Shown without
-    // the keyboard it answers no close request, so a modal one gets the keyboard and Escape, as a trader
-    // puts it away; the rest go as CloseNewWindows puts them.
+    // the keyboard it answers no close request, so a box (modal, or a pop-up of a window up) gets the
+    // keyboard and Escape once, as a trader puts it away; the rest go as CloseNewWindows puts them.
     void PutAwayLate(const std::set<unsigned long>& home)
     {
         for (const DesktopWindow& late : m_run.Windows("", true)) {
+            if (home.count(late.id) || !m_putAway.insert(late.id).second)
+                continue;
             const std::vector<std::string> states = m_run.WindowStates(late);
-            if (home.count(late.id) || std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end())
+            if (std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end() &&
+                !home.count(m_run.TransientFor(late)))
                 continue;
             std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
             m_run.FocusWindow(late);
@@ -890,6 +893,7 @@ protected:
     int m_refusals = 0;   // fields that refused what was typed with a box
     std::vector<std::string> m_stackingFaults;   // what NoteStacking found out of order
     std::vector<std::string> m_unwalked;         // commands and items the walk could not come to, and why
+    std::set<unsigned long> m_putAway;           // the boxes PutAwayLate gave Escape
     int m_popupsShown = 0, m_topmostShown = 0;
 };
 
