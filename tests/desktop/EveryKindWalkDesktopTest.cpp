@@ -433,9 +433,10 @@ protected:
             bool opened = OpenContextMenu(w, known, menu);
             for (int again = 1; !opened && k > 1 && again <= 3; ++again) {
                 std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
-                PutAwayLate(known);
+                // Against the windows up before the first command: the box can have come as `known` was taken.
+                PutAwayLate(home);
                 m_run.ClickIn(w, w.width / 2, w.height / 2);
-                PutAwayLate(known);
+                PutAwayLate(home);
                 opened = OpenContextMenu(w, known, menu);
             }
             if (!opened) {
