@@ -9,7 +9,10 @@
 // by a click and shows or does something (a window or box, a message to the server, a line in the log, a
 // change of the window); a command that holds a submenu has each of the submenu's items chosen the same
 // way. At the end the stored layout holds every kind the menu opened. Fields a window opens folded away
-// (Price Alerts' Order Details) are unfolded by the trader's click first.
+// (Price Alerts' Order Details) are unfolded by the trader's click first. Nothing is passed over
+// unsaid: a command or submenu item the walk could not come to fails, naming the window and the command,
+// and what it leaves out on purpose (a window with no context menu, a submenu walked in an earlier window,
+// a field its window does not show) is named in the output.
 //
 // The kinds another window opens are reached by the trader's path (a command of the opener's context
 // menu, a double click on a headline, a button of the click sheet) and walked as the menu's kinds are;
@@ -130,6 +133,11 @@ const std::vector<FOLDED_FIELDS> kFolded = {
     {164, {1129}, 1128, "the New Order window's Ticker box"},
 };
 
+// The kinds whose window has no context menu at its centre (an empty blotter, an order window or box, the
+// baskets' list, the message center): the walk chooses no command there, says so, and fails when one shows
+// a menu after all. Any other kind that shows none fails.
+const std::set<int> kNoContextMenu = {130, 131, 164, 165, 175, 176, 179, 210, 231, 237};
+
 const FOLDED_FIELDS* Folded(int type, unsigned field)
 {
     for (const FOLDED_FIELDS& f : kFolded)
@@ -194,18 +202,23 @@ protected:
         parts.push_back(files);
         return parts;
     }
-    std::string Trace()
+    // Whether a part of the trace not left out moved since `before`.
+    bool Moved(const std::vector<std::string>& before)
     {
-        std::string t;
-        const std::vector<std::string> parts = TraceParts();
-        for (size_t i = 0; i < parts.size(); ++i)
-            if (!m_noisy.count(i))
-                t += parts[i] + "|";
-        return t;
+        const std::vector<std::string> now = TraceParts();
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (!m_noisy.count(i) && now[i] != before[i])
+                return true;
+        return false;
     }
-    // Watches the trace while nobody acts, and leaves out the parts that moved.
+    // Watches the trace while nobody acts, and leaves out the parts that moved; once for each window
+    // walked, and only when a look at the trace needs it: a command that closes its menu is told by the
+    // windows shown alone, which are always watched.
     void LearnNoise()
     {
+        if (m_noiseLearned)
+            return;
+        m_noiseLearned = true;
         m_noisy.clear();
         const std::vector<std::string> before = TraceParts();
         CDesktopRun::WaitUntil([] { return false; }, 2000);
@@ -216,8 +229,15 @@ protected:
             if (before[i] != after[i] && i != kShownPart)
                 m_noisy.insert(i);
     }
+    // The next window walked learns its own.
+    void ForgetNoise()
+    {
+        m_noisy.clear();
+        m_noiseLearned = false;
+    }
     static constexpr size_t kShownPart = 4;   // the windows shown, after the three connections and the log
     std::set<size_t> m_noisy;
+    bool m_noiseLearned = false;
 
 
     // Opens the item by clicks; the window it opened (the largest new one), or false.
@@ -285,8 +305,11 @@ protected:
             }
             const RECT r = scale.ToPixels(c.rect);
             const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-            if (!m_run.Geometry(w) || x >= w.width || y >= w.height || !FieldShows(w, r))
-                continue;   // the window shows less than its template (details folded away): no field to click
+            if (!m_run.Geometry(w) || x >= w.width || y >= w.height || !FieldShows(w, r)) {
+                // The window shows less than its template (details folded away): no field to click.
+                std::printf("field not shown: %s (%d) field %u\n", m_run.WindowName(w).c_str(), type, c.id);
+                continue;
+            }
             // Small letters and digits: a capital is Shift and a letter, which a montage takes as its trading
             // key. Every field keeps some of it: "b" is a side, the digits a number, the letters a symbol.
             const std::string token = "bk" + std::to_string(100 + (++m_token % 900));
@@ -375,17 +398,54 @@ protected:
                                   std::vector<std::string>& idle, int& chosen)
     {
         MENU_ROWS rows;
+        const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
+        // The windows up before the first command: the main window, those set aside, the one walked and
+        // the sheets it keeps.
+        std::set<unsigned long> home = Shown();
         for (int k = 1; k <= 40; ++k) {
-            if (!m_run.Geometry(w) && !reopen(w))
-                return;
+            const std::string command = name + " context command " + std::to_string(k);
+            if (!m_run.Geometry(w)) {
+                if (!reopen(w)) {
+                    m_unwalked.push_back(command + ": the window closed and did not open again for it");
+                    return;
+                }
+                home = Shown();
+            }
+            PutAwayLate(home);
             const std::set<unsigned long> known = Shown();
             // A row or item chosen first, as a trader points at what the command is for.
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
             DesktopWindow menu;
-            if (!OpenContextMenu(w, known, menu))
-                return;   // no context menu here
-            const std::string before = Trace();
+            if (k == 1 && kNoContextMenu.count(type)) {
+                // A menu that did come would show within moments of the click, as the others do.
+                if (OpenContextMenu(w, known, menu, 3000))
+                    m_unwalked.push_back(name + ": it shows a context menu now, which the walk should choose from");
+                else
+                    std::printf("no context menu: %s, as named\n", name.c_str());
+                CloseNewWindows(known);
+                return;
+            }
+            // A right click lost while the program was still busy with the command before (a chooser it
+            // builds for seconds on a loaded machine, then shows as a box that holds the program) is made
+            // again once what showed late is put away, as a trader would; said, for it is the program's
+            // slowness.
+            bool opened = OpenContextMenu(w, known, menu);
+            for (int again = 1; !opened && k > 1 && again <= 3; ++again) {
+                std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
+                // Against the windows up before the first command: the box can have come as `known` was taken.
+                PutAwayLate(home);
+                m_run.ClickIn(w, w.width / 2, w.height / 2);
+                PutAwayLate(home);
+                opened = OpenContextMenu(w, known, menu);
+            }
+            if (!opened) {
+                m_run.SaveScreen("nomenu-" + std::to_string(type) + "-" + std::to_string(k));
+                m_unwalked.push_back(k == 1 ? name + ": a right click at its centre showed no context menu"
+                                            : command + ": the context menu did not show again for it");
+                return;
+            }
+            const std::vector<std::string> before = TraceParts();
             if (!ClickRow(menu, k, rows)) {
                 CloseNewWindows(known);
                 return;   // past the last command
@@ -394,14 +454,19 @@ protected:
             // A command that holds a submenu leaves its menu up with the submenu beside it: each of its
             // items is chosen in turn.
             DesktopWindow sub;
-            if (WaitSubmenu(known, menu, sub)) {
+            const ROW_CLICKED clicked = AfterRowClick(known, menu, sub);
+            if (clicked == ROW_CLICKED::Submenu) {
                 CloseNewWindows(known);
                 ClickEverySubmenuItem(type, reopen, w, k, rows, chosen);
                 continue;
             }
-            CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 3000);
-            // The wait is long only for a command that does nothing: a starved program shows its dialog late.
-            const bool acted = CDesktopRun::WaitUntil([&] { return Trace() != before; }, 8000);
+            // A menu that stayed up has had its wait; a command's closed menu is the change the trace
+            // shows at once (the windows shown are always watched).
+            if (clicked == ROW_CLICKED::Stayed)
+                LearnNoise();
+            const bool acted = clicked == ROW_CLICKED::Stayed
+                                   ? Moved(before)
+                                   : CDesktopRun::WaitUntil([&] { return Moved(before); }, 8000);
             if (!acted) {
                 idle.push_back(m_run.WindowName(w) + " (" + std::to_string(type) + ") context command " +
                                std::to_string(k));
@@ -508,10 +573,32 @@ protected:
         return walked;
     }
 
+    // A box the command before showed after the walk had put its windows away (a chooser a loaded machine
+    // builds for seconds) goes before the next command: up, it would hold the window walked. Shown without
+    // the keyboard it answers no close request, so a box (modal, or a pop-up of a window up) gets the
+    // keyboard and Escape once, as a trader puts it away; the rest go as CloseNewWindows puts them.
+    void PutAwayLate(const std::set<unsigned long>& home)
+    {
+        for (const DesktopWindow& late : m_run.Windows("", true)) {
+            if (home.count(late.id) || !m_putAway.insert(late.id).second)
+                continue;
+            const std::vector<std::string> states = m_run.WindowStates(late);
+            if (std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end() &&
+                !home.count(m_run.TransientFor(late)))
+                continue;
+            std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
+            m_run.FocusWindow(late);
+            m_run.Keys("Escape");
+            CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
+        }
+        CloseNewWindows(home);
+    }
+
     // The context menu of `w` by a right click at its centre: the new window with a corner at the point
     // clicked. A box the command before showed late (a starved program) is no menu: it is put away and
     // the click made again.
-    bool OpenContextMenu(const DesktopWindow& w, const std::set<unsigned long>& known, DesktopWindow& menu)
+    bool OpenContextMenu(const DesktopWindow& w, const std::set<unsigned long>& known, DesktopWindow& menu,
+                         int ms = 10000)
     {
         const int x = w.x + w.width / 2, y = w.y + w.height / 2;
         auto near = [](int a, int b) { return a - b <= 4 && b - a <= 4; };
@@ -527,29 +614,38 @@ protected:
                         stray = true;
                     }
                     return false;
-                }, 4000))
+                }, ms))
                 return true;
             if (!stray)
-                return false;   // no context menu here
+                return false;
             CloseNewWindows(known);
         }
         return false;
     }
 
-    // A pop-up that showed beside `menu` while it stays up (none when the command chosen closed it: the
-    // wait ends as the menu goes).
-    bool WaitSubmenu(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
+    // What a click on a row of `menu` did: the menu went (a command), or a pop-up showed beside it while
+    // it stays up (the row's submenu). Neither (the menu up alone) is waited for only to the bound: a
+    // program that takes the click closes the menu or opens the submenu.
+    enum class ROW_CLICKED { Command, Submenu, Stayed };
+    ROW_CLICKED AfterRowClick(const std::set<unsigned long>& known, const DesktopWindow& menu, DesktopWindow& sub)
     {
-        bool found = false;
+        ROW_CLICKED clicked = ROW_CLICKED::Stayed;
         CDesktopRun::WaitUntil([&] {
-            if (!Shown().count(menu.id))
-                return true;
-            for (const DesktopWindow& s : m_run.Windows("", true))
-                if (!known.count(s.id) && s.id != menu.id)
-                    return sub = s, found = true;
+            const std::set<unsigned long> shown = Shown();
+            if (!shown.count(menu.id))
+                return clicked = ROW_CLICKED::Command, true;
+            for (unsigned long id : shown)
+                if (!known.count(id) && id != menu.id) {
+                    // A command's menu goes before what the command shows comes; a look taken across both
+                    // is told by the menu gone at the next.
+                    if (!Shown().count(menu.id))
+                        return clicked = ROW_CLICKED::Command, true;
+                    sub.id = id;
+                    return clicked = ROW_CLICKED::Submenu, m_run.Geometry(sub);
+                }
             return false;
-        }, 1500);
-        return found;
+        }, 10000);
+        return clicked;
     }
 
     // Each item of the submenu under context command `k`, chosen by clicks: the menu, the command and the
@@ -564,18 +660,36 @@ protected:
         MENU_ROWS subRows;
         std::vector<std::vector<unsigned>> looks(1);   // the submenu as round j opened it: after item j - 1
         std::vector<bool> silent(1);                   // item j showed nothing in the trace or the window
+        const std::string name = m_run.WindowName(w) + " (" + std::to_string(type) + ")";
+        std::set<unsigned long> home = Shown();
         for (int j = 1; j <= 31; ++j) {
-            if (!m_run.Geometry(w) && !reopen(w))
-                break;
+            const std::string item =
+                name + " context command " + std::to_string(k) + ", submenu item " + std::to_string(j);
+            if (!m_run.Geometry(w)) {
+                if (!reopen(w)) {
+                    m_unwalked.push_back(item + ": the window closed and did not open again for it");
+                    break;
+                }
+                home = Shown();
+            }
+            PutAwayLate(home);
             const std::set<unsigned long> known = Shown();
             m_run.ClickIn(w, w.width / 2, w.height / 2);
             CloseNewWindows(known);
             m_run.WaitSettled(200, 3000);
-            const std::string before = Trace();
+            const std::vector<std::string> before = TraceParts();
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             DesktopWindow menu, sub;
-            if (!OpenContextMenu(w, known, menu) || !ClickRow(menu, k, rows) || !WaitSubmenu(known, menu, sub) ||
-                !m_run.Geometry(sub)) {
+            const char* missed = nullptr;
+            if (!OpenContextMenu(w, known, menu))
+                missed = "the context menu did not show";
+            else if (!ClickRow(menu, k, rows))
+                missed = "the menu lost its command";
+            else if (AfterRowClick(known, menu, sub) != ROW_CLICKED::Submenu)
+                missed = "the command showed no submenu";
+            if (missed) {
+                m_run.SaveScreen("submenu-" + std::to_string(type) + "-" + std::to_string(k) + "-" + std::to_string(j));
+                m_unwalked.push_back(item + ": " + missed);
                 CloseNewWindows(known);
                 break;
             }
@@ -586,9 +700,15 @@ protected:
             // A submenu every kind shares (the link group's, drawn the same in each) is walked once: its
             // items are the base window's, and walking it in every kind tripled the walk's time.
             if (j == 1 && !WalkedSubmenus().insert(looks.back()).second) {
+                std::printf("walked before: %s context command %d, its submenu as an earlier window's\n",
+                            name.c_str(), k);
                 CloseNewWindows(known);
                 return;
             }
+            if (j == 31)
+                std::printf("walked to its 30th item: %s context command %d, its submenu\n", name.c_str(), k);
+            // What moves on its own is learnt before the first item is chosen, with the submenu up.
+            LearnNoise();
             if (j == 31 || !ClickRow(sub, j, subRows)) {
                 CloseNewWindows(known);
                 break;   // past the last item
@@ -598,7 +718,7 @@ protected:
             // Silence is only reported: a short look keeps the many items that change nothing on screen
             // (a chart's periodicity with no symbol loaded) from costing the walk most of its time.
             silent.push_back(!CDesktopRun::WaitUntil([&] {
-                return Trace() != before || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
+                return Moved(before) || !m_run.Geometry(w) || m_run.Pixels(w.x, w.y, w.width, w.height) != look;
             }, 1000));
             CloseNewWindows(known);
         }
@@ -773,6 +893,8 @@ protected:
     int m_token = 0;
     int m_refusals = 0;   // fields that refused what was typed with a box
     std::vector<std::string> m_stackingFaults;   // what NoteStacking found out of order
+    std::vector<std::string> m_unwalked;         // commands and items the walk could not come to, and why
+    std::set<unsigned long> m_putAway;           // the boxes PutAwayLate gave Escape
     int m_popupsShown = 0, m_topmostShown = 0;
 };
 
@@ -844,7 +966,7 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
         m_run.Move(w, 0, std::min(m_main.y + m_main.height + 10, 300));
         TypeIntoEveryField(item.type, w, fieldFaults, typed);
         CloseStrayWindows(w);
-        LearnNoise();
+        ForgetNoise();
         ClickEveryContextCommand(item, w, idle, chosen);
         CloseStrayWindows(w);
         EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended";
@@ -866,6 +988,7 @@ TEST_P(KindWalkShareLongDesktop, OpensFromTheMenuTypesIntoEveryFieldAndChoosesEv
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
     EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
+    EXPECT_TRUE(m_unwalked.empty()) << "context commands the walk could not choose:\n" << lines(m_unwalked);
     std::printf("share %d: %zu items opened, %d fields typed into (%d refused it in a box), %d context commands "
                 "chosen, showing %d pop-ups and %d topmost windows\n", GetParam(), opened.size(), typed, m_refusals,
                 chosen, m_popupsShown, m_topmostShown);
@@ -910,7 +1033,7 @@ TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAnd
     int typed = 0, chosen = 0;
     TypeIntoEveryField(path->type, w, fieldFaults, typed);
     CloseStrayWindows(w);
-    LearnNoise();
+    ForgetNoise();
     ClickEveryContextCommand(path->type, reopen, w, idle, chosen);
     CloseStrayWindows(w);
     ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended";
@@ -923,6 +1046,7 @@ TEST_P(KindWalkReachedLongDesktop, ReachedByTheTradersPathTypesIntoEveryFieldAnd
     EXPECT_TRUE(fieldFaults.empty()) << "fields that did not hold what was typed:\n" << lines(fieldFaults);
     EXPECT_TRUE(idle.empty()) << "context commands that showed and did nothing:\n" << lines(idle);
     EXPECT_TRUE(m_stackingFaults.empty()) << "windows context commands showed out of order:\n" << lines(m_stackingFaults);
+    EXPECT_TRUE(m_unwalked.empty()) << "context commands the walk could not choose:\n" << lines(m_unwalked);
     std::printf("kind %d: %d fields typed into (%d refused it in a box), %d context commands chosen, showing %d "
                 "pop-ups and %d topmost windows\n", path->type, typed, m_refusals, chosen, m_popupsShown, m_topmostShown);
 }

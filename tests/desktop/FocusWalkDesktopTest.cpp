@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,15 +90,19 @@ protected:
         m_run.Move(level2, 1000, 700);
         // The Level 2 window's click sheet ("Click") is part of the montage, which trades by key.
         std::vector<DesktopWindow> windows;
+        std::vector<std::string> names;
         for (const DesktopWindow& w : m_run.Windows("", true))
             if (w.id != level2.id && w.id != m_main.id && !m_run.WindowName(w).empty() &&
                 m_run.WindowName(w).rfind("Click", 0) != 0)
-                windows.push_back(w);
+                windows.push_back(w), names.push_back(m_run.WindowName(w));
         EXPECT_FALSE(windows.empty()) << "the layout opened no window";
-        for (const DesktopWindow& w : windows) {
-            DesktopWindow now = w;
-            if (!m_run.Geometry(now))
-                continue;  // a window that a walk before closed
+        for (size_t i = 0; i < windows.size(); ++i) {
+            DesktopWindow now = windows[i];
+            if (!m_run.Geometry(now)) {
+                // A window that a walk before closed (its keys closed it), as a trader's would.
+                std::printf("closed by a walk before: \"%s\"\n", names[i].c_str());
+                continue;
+            }
             WalkWindow(now, level2, stops);
             if (!m_run.ProgramRunning())
                 break;

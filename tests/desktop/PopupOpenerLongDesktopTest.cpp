@@ -158,8 +158,11 @@ TEST_F(PopupOpenerLongDesktop, EachPopUpIsItsOpenersAndGivesItTheKeyboardBackAsI
             EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.TransientFor(popup) == opener.id; }, 10000))
                 << "the pop-up is transient for " << NameOf(m_run.TransientFor(popup)) << ", not for its opener "
                 << NameOf(opener.id);
-            // It has the keyboard, so where the keyboard goes as it closes is the program's doing.
-            if (!m_run.WaitFocus(popup, 5000))
+            // It has the keyboard, so where the keyboard goes as it closes is the program's doing. A pop-up
+            // that takes it as it shows has it once it has painted (the program asks for the keyboard as the
+            // window maps, before it paints); one that has not is clicked.
+            m_run.WaitPainted(popup);
+            if (m_run.Focus() != popup.id)
                 m_run.ClickIn(popup, 3, 3);
             ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Focus() == popup.id; }, 10000))
                 << "the pop-up never took the keyboard";

@@ -167,9 +167,27 @@ protected:
     {
         std::vector<MenuRow> rows;
         DesktopWindow first;
+        const std::set<unsigned long> home = Shown();
         for (size_t k = 0; k < 40; ++k) {
-            if (!m_run.Geometry(w))
+            if (!m_run.Geometry(w)) {
+                std::printf("window closed: %d window, context command %zu closed it; its menu's walk ends there\n",
+                            type, k);
                 return;
+            }
+            // A box the command before showed after its windows were put away (a chooser a loaded machine
+            // builds for seconds) goes now: up, it would hold the window and keep its menu away. Without
+            // the keyboard it answers no close request: a modal one gets the keyboard and Escape.
+            for (const DesktopWindow& late : m_run.Windows("", true)) {
+                const std::vector<std::string> states = m_run.WindowStates(late);
+                if (home.count(late.id) ||
+                    std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end())
+                    continue;
+                std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
+                m_run.FocusWindow(late);
+                m_run.Keys("Escape");
+                CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
+            }
+            CloseNewWindows(home);
             const std::set<unsigned long> known = Shown();
             const int x = w.x + atX, y = w.y + atY;
             m_run.ClickIn(w, atX, atY);
@@ -181,11 +199,14 @@ protected:
                         if (!known.count(s.id))
                             return menu = s, true;
                     return false;
-                }, 4000))
-                return;   // no context menu here
+                }, 4000)) {
+                std::printf("no context menu: %d window at %d,%d\n", type, atX, atY);
+                return;
+            }
             if (rows.empty() || menu.width != first.width || menu.height != first.height) {
                 // The same menu from another point of the window (a list's menu is its window's) is walked once.
                 if (rows.empty() && !m_menusWalked.insert({type, menu.width, menu.height}).second) {
+                    std::printf("walked before: %d window's menu at %d,%d\n", type, atX, atY);
                     CloseNewWindows(known);
                     return;
                 }
@@ -200,6 +221,8 @@ protected:
             m_run.Click(menu.x + rows[k].x, menu.y + rows[k].y);
             m_run.WaitSettled(250, 3000);
             if (m_run.Geometry(menu)) {   // a submenu beside it, or a greyed command: the menu stays
+                std::printf("passed over: %d window, context command %zu (%s)\n", type, k + 1,
+                            Shown().size() > known.size() + 1 ? "a submenu" : "the menu stayed up");
                 CloseNewWindows(known);
                 continue;
             }
@@ -248,9 +271,11 @@ TEST_F(StackingKeysLongDesktop, EveryPopUpAKeyOrAContextCommandOpensLiesAboveIts
             if (!(context == static_cast<unsigned long>(type) || (context == 0 && type == 129)))
                 continue;
             const unsigned code = XKeyCodeOf(k.keyCode);
-            if (!code)
-                continue;
             const std::string what = std::to_string(type) + " window, key of " + GetCommandName(k.command);
+            if (!code) {
+                std::printf("no such key on this keyboard: %s (key code %#x)\n", what.c_str(), static_cast<unsigned>(k.keyCode));
+                continue;
+            }
             SCOPED_TRACE(what);
             ASSERT_TRUE(m_run.Geometry(w)) << "the window is gone";
             const DesktopWindow was = w;
