@@ -130,8 +130,9 @@ set(CP_PCH_HEADERS
   <unordered_map> <utility> <vector>)
 set(CP_PCH_TEST_HEADERS <gtest/gtest.h> <fstream> <filesystem> <sstream> <thread>)
 
-# _cp_usage_reach(target qt gtest): whether the usage requirements a target's files compile with come
-# from Qt and from GoogleTest: its own links, then what those pass on (public and interface links).
+# _cp_usage_reach(target direct out_qt out_gtest): whether the usage requirements a target's files compile
+# with come from Qt and from GoogleTest: its own links (direct ON), then what those pass on (their public
+# and interface links). CMake adds -Winvalid-pch, so a copy that does not fit shows as a warning.
 function(_cp_usage_reach target direct out_qt out_gtest)
   set(qt OFF)
   set(gtest OFF)
