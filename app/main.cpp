@@ -2,6 +2,7 @@
 // single-instance check, the main window); the program ends when the main window closes.
 
 #include "hotkeys/pages/RegisterHotkeyPages.h"
+#include "platform/ui/CSettleAnswer.h"
 #include "platform/ui/ModalService.h"
 #include "session/CMainDlg.h"
 #include "session/CPrymexProApp.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     SetApplicationTitle("Corvantis Pro");
     RegisterAllWindows();
     RegisterHotkeyPages();
+    CSettleAnswer::Install();
 #ifdef CP_HAVE_X11_DESKTOP
     // Other programs' windows can be reached on X11 (XWayland included); a native Wayland desktop gives
     // no ids and no synthetic input, so nothing outside is linked there.

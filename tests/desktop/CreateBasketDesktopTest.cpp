@@ -64,7 +64,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);
     DesktopWindow level2;
-    ASSERT_TRUE(desktopsteps::WaitNewWindow(m_run, before, level2)) << "the Windows menu opened no Level 2 window";
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 320, 40);
     const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     // The first keys typed into a Level 2 window just opened are sometimes lost on a loaded machine (not

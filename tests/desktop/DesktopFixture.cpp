@@ -156,7 +156,7 @@ bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, Deskto
                 out = w, found = true;
         return found;
     };
-    if (!CDesktopRun::WaitUntil(largest))
+    if (!m_run.Await("a new window", largest))
         return false;
     m_run.WaitSettled(500);
     return largest();
@@ -182,7 +182,7 @@ void DesktopFixture::OpenFromWindowsMenu(int index)
             const std::set<unsigned long> before = Shown();
             m_run.Keys("alt+w");
             DesktopWindow shown;
-            CDesktopRun::WaitUntil([&] {
+            m_run.Await("the Windows menu after Alt+W", [&] {
                 for (const DesktopWindow& w : m_run.Windows("", true))
                     if (!before.count(w.id))
                         shown = w, menu = w.id;
@@ -246,7 +246,7 @@ bool DesktopFixture::ClickMenuBarTitle(size_t n, DesktopWindow& menu)
         return false;
     const std::set<unsigned long> before = Shown();
     m_run.Click(m_main.x + (titles[n].first + titles[n].second) / 2, m_main.y + 10);
-    return CDesktopRun::WaitUntil([&] {
+    return m_run.Await("the menu of the menu bar's title " + std::to_string(n), [&] {
         for (const DesktopWindow& w : m_run.Windows("", true))
             if (!before.count(w.id)) {
                 menu = w;
@@ -417,7 +417,7 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
 
 bool DesktopFixture::WindowAt(int x, int y, DesktopWindow& out)
 {
-    return CDesktopRun::WaitUntil([&] {
+    return m_run.Await("a window at " + std::to_string(x) + "," + std::to_string(y), [&] {
         for (DesktopWindow w : m_run.Windows("", true)) {
             // Under a manager the stored place is the frame's (the program places its windows so), or the
             // window's own where its frame has no border or title bar.

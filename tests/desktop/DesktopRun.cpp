@@ -138,6 +138,23 @@ void WriteScreen(Display* display, const std::string& path)
         out << static_cast<char>((p >> 16) & 0xFF) << static_cast<char>((p >> 8) & 0xFF) << static_cast<char>(p & 0xFF);
 }
 
+// How long a running program may take to answer a settle question before the test fails: far beyond a
+// starved machine's pauses, far below the watchdog's limit.
+constexpr int kSettleAnswerMs = 20000;
+
+// An answer to a settle question comes within milliseconds: it is looked for often, as each step waits for
+// two of them.
+bool AnswerCame(const std::function<bool()>& pred, int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (int look = 0; !pred(); ++look) {
+        if (std::chrono::steady_clock::now() >= until)
+            return pred();
+        std::this_thread::sleep_for(std::chrono::milliseconds(look < 100 ? 1 : 10));
+    }
+    return true;
+}
+
 // Keys pressed one after another need distinct times: the program takes a release and a press of one
 // key in the same millisecond for the key repeating.
 // The pause after each key event: a hand's pace, or a macro's (SetKeyPause).
@@ -475,7 +492,8 @@ std::vector<std::string> CDesktopRun::Environment() const
 {
     std::vector<std::string> env = {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "CP_DATA_ROOT=" + m_folder,
                                     "XDG_RUNTIME_DIR=" + m_folder + "/runtime", "HOME=" + m_folder,
-                                    "LANG=C.UTF-8", "TZ=UTC", "CP_KEY_TRACE=1"};
+                                    "LANG=C.UTF-8", "TZ=UTC", "CP_KEY_TRACE=1",
+                                    "CP_SETTLE_ANSWERS=1"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
@@ -512,6 +530,8 @@ bool CDesktopRun::StartProgram()
         return m_error = "can't start the program", false;
     m_outputUnread = true;
     m_appGroup = m_app;
+    m_started = true;
+    m_settleWindow = 0;
     return true;
 }
 
@@ -649,8 +669,10 @@ std::vector<DesktopWindow> CDesktopRun::Windows(const std::string& caption, bool
 
 bool CDesktopRun::WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix, int ms)
 {
-    SetStep("waiting for the window \"" + caption + (prefix ? "...\"" : "\""));
-    return WaitUntil(
+    const std::string what = "the window \"" + caption + (prefix ? "...\"" : "\"");
+    SetStep("waiting for " + what);
+    return Await(
+        what,
         [&] {
             std::vector<DesktopWindow> found = Windows(caption, prefix);
             if (found.empty())
@@ -840,7 +862,7 @@ void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
     Click(w.x + x, w.y + y);
     const std::string step = "the focus after a click into window " + std::to_string(w.id);
     SetStep("waiting for " + step);
-    if (!WaitUntil([&] {
+    if (!Await(step, [&] {
             const unsigned long focus = Focus();
             if (focus == w.id || (focus != 0 && !before.count(focus)))
                 return true;
@@ -869,7 +891,7 @@ bool CDesktopRun::WaitPainted(const DesktopWindow& w, int ms)
 {
     const std::string step = "window " + std::to_string(w.id) + " painted";
     SetStep("waiting for " + step);
-    const bool painted = WaitUntil([&] {
+    const bool painted = Await(step, [&] {
         DesktopWindow now = w;
         if (!Geometry(now))
             return false;
@@ -885,7 +907,7 @@ bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
 {
     const std::string step = "the focus in window " + std::to_string(w.id);
     SetStep("waiting for " + step);
-    const bool focused = WaitUntil([&] { return Focus() == w.id; }, ms);
+    const bool focused = Await(step, [&] { return Focus() == w.id; }, ms);
     if (!focused)
         GaveUp(step);
     return focused;
@@ -1181,8 +1203,10 @@ bool CDesktopRun::Retry(const std::string& what, const std::function<void()>& in
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         input();
         SetStep(what + " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")");
-        if (WaitUntil(done, ms))
+        if (Await(what, done, ms))
             return true;
+        if (!ProgramRunning())
+            return false;
     }
     return false;
 }
@@ -1312,6 +1336,9 @@ bool CDesktopRun::StartAndLogIn(DesktopWindow& main)
     return true;
 }
 
+// The program's answer covers what the display gave it before the question; the window manager's covers what
+// the program asked of it (a map, the focus, a restack), and what the manager did in turn reaches the program
+// before the next question. Two answers a moment apart that find the same windows and focus end the wait.
 bool CDesktopRun::WaitSettled(int quietMs, int ms)
 {
     auto state = [this] {
@@ -1320,28 +1347,160 @@ bool CDesktopRun::WaitSettled(int quietMs, int ms)
             s += " " + std::to_string(w.id);
         return s;
     };
-    SetStep("waiting until the windows and the focus settle");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::string last = state();
-    auto since = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string now = state();
-        if (now != last) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMs)) {
-            return true;
+    SetStep("waiting until the program has handled its input and the windows and the focus settle");
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::milliseconds(ms);
+    // A program that is only slow answers late; only one that never does fails the test.
+    const auto answerUntil = start + std::chrono::milliseconds(std::max(ms, kSettleAnswerMs));
+    const auto gap = std::chrono::milliseconds(std::clamp(quietMs, 0, 100));
+    std::string last;
+    for (int round = 0;; ++round) {
+        if (!AskProgramSettled(answerUntil))
+            return false;
+        if (m_managed && !AskManagerSettled(answerUntil)) {
+            GaveUp("the window manager's answer");
+            return false;
         }
+        const std::string now = state();
+        if (round > 0 && now == last)
+            return true;
+        last = now;
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(gap);
     }
     GaveUp("the windows and the focus to settle");
     return false;
 }
 
+unsigned long CDesktopRun::SettleWindow()
+{
+    auto* display = static_cast<Display*>(m_x);
+    const Atom mark = XInternAtom(display, "_CP_SETTLE_ANSWERS", True);
+    if (m_app <= 0 || mark == None)
+        return 0;
+    auto pidOf = [&](Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(display, window, mark, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && type == XA_CARDINAL && format == 32 && count == 1)
+            pid = reinterpret_cast<long*>(data)[0];
+        if (data)
+            XFree(data);
+        return pid;
+    };
+    if (m_settleWindow && pidOf(m_settleWindow) == m_app)
+        return m_settleWindow;
+    // Another start of the program (a second instance a scenario starts) makes a window of its own.
+    m_settleWindow = 0;
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !m_settleWindow; ++i)
+        if (pidOf(children[i]) == m_app)
+            m_settleWindow = children[i];
+    if (children)
+        XFree(children);
+    return m_settleWindow;
+}
+
+bool CDesktopRun::AskProgramSettled(std::chrono::steady_clock::time_point until)
+{
+    static const std::string kWhat = "program answered the settle question";
+    auto left = [&] {
+        return static_cast<int>(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count()));
+    };
+    auto* display = static_cast<Display*>(m_x);
+    unsigned long window = 0;
+    if (!Await(kWhat, [&] { return (window = SettleWindow()) != 0; }, left())) {
+        if (ProgramRunning())
+            ADD_FAILURE() << "the program made no window for settle questions: no " << kWhat;
+        return false;
+    }
+    const unsigned long serial = ++m_settleSerial;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "_CP_SETTLE_QUESTION", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(serial);
+    XSendEvent(display, window, False, NoEventMask, &e);
+    XFlush(display);
+    const Atom answer = XInternAtom(display, "_CP_SETTLED", False);
+    const bool answered = Await(kWhat, [&] {
+        return AnswerCame([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool same = false;
+        if (XGetWindowProperty(display, window, answer, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && type == XA_CARDINAL && format == 32 && count == 1)
+            same = static_cast<unsigned long>(reinterpret_cast<long*>(data)[0]) == serial;
+        if (data)
+            XFree(data);
+        return same;
+        }, 50);  // then whether the program still runs
+    }, left());
+    if (!answered && ProgramRunning())
+        ADD_FAILURE() << "no " << kWhat << " (question " << serial << ") in time: its event loop did not come round";
+    return answered;
+}
+
+bool CDesktopRun::AskManagerSettled(std::chrono::steady_clock::time_point until)
+{
+    auto* display = static_cast<Display*>(m_x);
+    if (!m_managerProbe)
+        m_managerProbe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    // The manager redirects a move of a window of the root and, the window being none of its clients,
+    // makes the move itself when it handles the request: in turn with what the program asked before.
+    const int x = static_cast<int>(++m_managerQuestions % 2);
+    XMoveWindow(display, m_managerProbe, x, 0);
+    XFlush(display);
+    return AnswerCame([&] {
+        Window root = 0;
+        int at = -1, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        return XGetGeometry(display, m_managerProbe, &root, &at, &y, &width, &height, &border, &depth) && at == x;
+    }, static_cast<int>(std::max<long long>(
+           0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count())));
+}
+
+bool CDesktopRun::Await(const std::string& what, const std::function<bool()>& pred, int ms)
+{
+    bool ended = false;
+    const bool held = WaitUntil([&] {
+        if (pred())
+            return true;
+        ended = m_started && !ProgramRunning();
+        return ended;
+    }, ms);
+    if (!ended)
+        return held;
+    if (pred())
+        return true;  // brought about on its way out
+    std::string how = "it was stopped";
+    if (m_endStatus >= 0 && WIFEXITED(m_endStatus))
+        how = "exit status " + std::to_string(WEXITSTATUS(m_endStatus));
+    else if (m_endStatus >= 0 && WIFSIGNALED(m_endStatus))
+        how = "killed by signal " + std::to_string(WTERMSIG(m_endStatus));
+    ADD_FAILURE() << "the program has ended (" << how << "), so this never comes: " << what;
+    return false;
+}
+
 bool CDesktopRun::WaitLog(const std::string& text, int ms)
 {
-    SetStep("waiting for the log line \"" + text + "\"");
-    return WaitUntil([&] { return LogText().find(text) != std::string::npos; }, ms);
+    const std::string what = "the log line \"" + text + "\"";
+    SetStep("waiting for " + what);
+    return Await(what, [&] { return LogText().find(text) != std::string::npos; }, ms);
 }
 
 size_t CDesktopRun::CountLog(const std::string& text) const

@@ -83,7 +83,11 @@ public:
     // loaded machine: a test typing before then would type into the wrong window). False and Error() on
     // failure.
     bool StartAndLogIn(DesktopWindow& main);
-    // Waits until the set of windows shown and the focus stay the same for `quietMs`.
+    // Waits until the program has handled everything the display gave it so far (it answers a question
+    // sent after that input, once its event loop found nothing left to do), under a manager until the
+    // manager has too, and the set of windows shown and the focus read the same after two such answers
+    // `quietMs` (at most 100 ms) apart. Fails the test when the program ends or never answers within ms;
+    // false without failing when the windows did not settle within ms.
     bool WaitSettled(int quietMs = 1000, int ms = 15000);
 
     // Windows by exact caption (or caption prefix when prefix is set); waits until one shows.
@@ -186,6 +190,9 @@ public:
 
     // Waits for pred, polling (the program runs in another process).
     static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000);
+    // The same for something only the running program can bring about (`what` names it): once the program
+    // has ended it fails the test at once, naming `what`, and gives false, instead of waiting out ms.
+    bool Await(const std::string& what, const std::function<bool()>& pred, int ms = 20000);
 
     // For a watchdog on another thread: what the run is doing now and for how long, the screen taken over
     // a connection of its own, the stacks of a process's threads (empty without gdb), and the program and
@@ -216,6 +223,14 @@ private:
     // A client message to the root window, as pagers and taskbars send them to a manager.
     void AskManager(unsigned long window, const char* message, long l0, long l1 = 0, long l2 = 0);
     void KeepSanitizerReports();
+    // The program's answer to "have you handled everything up to now?" (platform/ui/CSettleAnswer.h),
+    // within the time left until `until`; false, with the test failed, when none came.
+    bool AskProgramSettled(std::chrono::steady_clock::time_point until);
+    // The window manager's answer to a question it handles in turn with everything the program asked of
+    // it before (a move of a window of the run's own); false when none came before `until`.
+    bool AskManagerSettled(std::chrono::steady_clock::time_point until);
+    // The window the running program answers settle questions on (0 while it has made none).
+    unsigned long SettleWindow();
 
     CLoopbackServer m_server;
     // After the server: destroyed first, once End has stopped the server whose handlers use it.
@@ -243,4 +258,9 @@ private:
     std::string m_step = "starting";
     std::chrono::steady_clock::time_point m_stepSince = std::chrono::steady_clock::now();
     void* m_x = nullptr;  // the display connection for close requests and pixels
+    bool m_started = false;            // the program was started in this run
+    unsigned long m_settleWindow = 0;  // the program's window for settle questions, once found
+    unsigned long m_settleSerial = 0;  // the last settle question asked
+    unsigned long m_managerProbe = 0;  // an unmapped window of the run's own the manager is asked to move
+    unsigned long m_managerQuestions = 0;
 };

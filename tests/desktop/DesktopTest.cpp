@@ -218,6 +218,9 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     m_run.ClickIn(level2, 40, 12);
     m_run.Keys("Caps_Lock i b m Caps_Lock Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "IBM typed in capitals";
+    // The window writes the symbol its book came for back into the field: the next symbol is typed after that.
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind("IBM - ", 0) == 0; }))
+        << "the caption names another symbol: " << m_run.WindowName(level2);
     m_run.ClickIn(level2, 40, 12);
     m_run.Type("msft");
     m_run.Keys("Return");

@@ -30,7 +30,7 @@ TEST_F(ModalKeysDesktop, AHotkeyTypedWhileAModalIsUpActsInNoWindowBelowAndTheMod
     std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);
     DesktopWindow level2;
-    ASSERT_TRUE(desktopsteps::WaitNewWindow(m_run, before, level2)) << "the Windows menu opened no Level 2 window";
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 640, 40);
     const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", subscribed)) << "the Level 2 window did not take MSFT";

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,8 +202,16 @@ TEST_F(RestartDayDesktop, APnLBarShowsTheDaysFiguresOfAFlatSymbolAfterARestart)
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         return m_run.Geometry(bar) && HasColour(bar.x + bar.width / 10, bar.y, bar.width / 7, bar.height, sign);
     })) << "the bar never showed the day's P&L";
-    m_run.WaitSettled(1000, 5000);
-    const std::vector<unsigned> before = Figures(bar);
+    // The bar shows what came in on its own one-second timer: its figures are taken once two looks further
+    // apart agree.
+    std::vector<unsigned> before = Figures(bar);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::vector<unsigned> now = Figures(bar);
+        const bool same = now == before;
+        before = std::move(now);
+        return same;
+    }, 30000)) << "the bar's figures never stood still";
 
     ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -99,6 +101,8 @@ protected:
         std::vector<unsigned> last = Rows(w);
         return CDesktopRun::WaitUntil([&] {
             m_run.WaitSettled(1000, 5000);
+            // The monitor sorts on its own 100 ms timer, not on the click: two looks are further apart.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             out = Rows(w);
             const bool same = out == last;
             last = out;
