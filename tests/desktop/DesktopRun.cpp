@@ -1342,9 +1342,12 @@ bool CDesktopRun::StartAndLogIn(DesktopWindow& main)
 bool CDesktopRun::WaitSettled(int quietMs, int ms)
 {
     auto state = [this] {
+        // Places and sizes too: a window the program places again after it shows (its stored place, a reply
+        // from the server) has not settled while it still moves.
         std::string s = std::to_string(Focus());
         for (const DesktopWindow& w : Windows("", true))
-            s += " " + std::to_string(w.id);
+            s += " " + std::to_string(w.id) + "@" + std::to_string(w.x) + "," + std::to_string(w.y) + "," +
+                 std::to_string(w.width) + "x" + std::to_string(w.height);
         return s;
     };
     SetStep("waiting until the program has handled its input and the windows and the focus settle");
@@ -1352,7 +1355,7 @@ bool CDesktopRun::WaitSettled(int quietMs, int ms)
     const auto until = start + std::chrono::milliseconds(ms);
     // A program that is only slow answers late; only one that never does fails the test.
     const auto answerUntil = start + std::chrono::milliseconds(std::max(ms, kSettleAnswerMs));
-    const auto gap = std::chrono::milliseconds(std::clamp(quietMs, 0, 100));
+    const auto gap = std::chrono::milliseconds(std::clamp(quietMs, 0, 300));
     std::string last;
     for (int round = 0;; ++round) {
         if (!AskProgramSettled(answerUntil))

@@ -85,8 +85,9 @@ public:
     bool StartAndLogIn(DesktopWindow& main);
     // Waits until the program has handled everything the display gave it so far (it answers a question
     // sent after that input, once its event loop found nothing left to do), under a manager until the
-    // manager has too, and the set of windows shown and the focus read the same after two such answers
-    // `quietMs` (at most 100 ms) apart. Fails the test when the program ends or never answers within ms;
+    // manager has too, and the windows shown (their places and sizes) and the focus read the same after two
+    // such answers `quietMs` apart, at most 300 ms: between answers the program may still hear from the
+    // server and place a window again. Fails the test when the program ends or never answers within ms;
     // false without failing when the windows did not settle within ms.
     bool WaitSettled(int quietMs = 1000, int ms = 15000);
 
