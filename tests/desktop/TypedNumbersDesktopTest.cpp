@@ -269,6 +269,9 @@ TEST_F(TypedNumbersClickSheetDesktopTest, TheClickSheetSendsNothingForAPriceItCa
     DesktopWindow level2, sheet;
     ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
     ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
+    // The sheet is placed under its Level 2 once that window stands where the layout puts it: read its place
+    // after that.
+    m_run.WaitSettled();
     ASSERT_TRUE(m_run.Geometry(sheet));
     // The Click Entry page sits below the sheet's frame and tab strip; on it Price (dialog units 232,8)
     // and Buy (42,57). The page spreads its 332 dialog units over the width the sheet gives it, each
