@@ -348,6 +348,24 @@ bool DesktopFixture::OpenFromWindowsMenuByClicks(int position)
     return false;
 }
 
+void DesktopFixture::PutAwayLateBoxes(const std::set<unsigned long>& home, bool popUpsOfHome,
+                                      std::set<unsigned long>* seen)
+{
+    for (const DesktopWindow& late : m_run.Windows("", true)) {
+        if (home.count(late.id) || (seen && !seen->insert(late.id).second))
+            continue;
+        const std::vector<std::string> states = m_run.WindowStates(late);
+        const bool modal = std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end();
+        if (!modal && !(popUpsOfHome && home.count(m_run.TransientFor(late))))
+            continue;
+        std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
+        m_run.FocusWindow(late);
+        m_run.Keys("Escape");
+        CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
+    }
+    CloseNewWindows(home);
+}
+
 void DesktopFixture::CloseNewWindows(const std::set<unsigned long>& known)
 {
     std::set<unsigned long> kept = known;

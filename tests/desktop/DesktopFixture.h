@@ -61,6 +61,13 @@ protected:
     // Windows shown since `known` (a box, a chooser, a dialog a command opened, a drop-down list) go
     // again: by their close box, then by Escape.
     void CloseNewWindows(const std::set<unsigned long>& known);
+    // A box a command showed after its windows were put away (a chooser a loaded machine builds for
+    // seconds) goes before the next command: up, it would hold the window. Shown without the keyboard it
+    // answers no close request, so a modal box (and, with `popUpsOfHome`, a pop-up of a window in `home`)
+    // gets the keyboard and Escape, as a trader puts it away; `seen` keeps each one to a single try. The
+    // rest go as CloseNewWindows puts them.
+    void PutAwayLateBoxes(const std::set<unsigned long>& home, bool popUpsOfHome,
+                          std::set<unsigned long>* seen = nullptr);
     // The context menu at (x, y) of `window` (after a click there), and its n-th command chosen by the keys
     // (greyed commands are passed over by them).
     void ContextCommand(const DesktopWindow& window, int x, int y, int n);

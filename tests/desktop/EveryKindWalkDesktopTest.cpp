@@ -573,26 +573,9 @@ protected:
         return walked;
     }
 
-    // A box the command before showed after the walk had put its windows away (a chooser a loaded machine
-    // builds for seconds) goes before the next command: up, it would hold the window walked. Shown without
-    // the keyboard it answers no close request, so a box (modal, or a pop-up of a window up) gets the
-    // keyboard and Escape once, as a trader puts it away; the rest go as CloseNewWindows puts them.
-    void PutAwayLate(const std::set<unsigned long>& home)
-    {
-        for (const DesktopWindow& late : m_run.Windows("", true)) {
-            if (home.count(late.id) || !m_putAway.insert(late.id).second)
-                continue;
-            const std::vector<std::string> states = m_run.WindowStates(late);
-            if (std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end() &&
-                !home.count(m_run.TransientFor(late)))
-                continue;
-            std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
-            m_run.FocusWindow(late);
-            m_run.Keys("Escape");
-            CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
-        }
-        CloseNewWindows(home);
-    }
+    // A box the command before showed late goes before the next command (see PutAwayLateBoxes); each
+    // is tried once in the walk.
+    void PutAwayLate(const std::set<unsigned long>& home) { PutAwayLateBoxes(home, true, &m_putAway); }
 
     // The context menu of `w` by a right click at its centre: the new window with a corner at the point
     // clicked. A box the command before showed late (a starved program) is no menu: it is put away and

@@ -174,20 +174,9 @@ protected:
                             type, k);
                 return;
             }
-            // A box the command before showed after its windows were put away (a chooser a loaded machine
-            // builds for seconds) goes now: up, it would hold the window and keep its menu away. Without
-            // the keyboard it answers no close request: a modal one gets the keyboard and Escape.
-            for (const DesktopWindow& late : m_run.Windows("", true)) {
-                const std::vector<std::string> states = m_run.WindowStates(late);
-                if (home.count(late.id) ||
-                    std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") == states.end())
-                    continue;
-                std::printf("put away late: \"%s\"\n", m_run.WindowName(late).c_str());
-                m_run.FocusWindow(late);
-                m_run.Keys("Escape");
-                CDesktopRun::WaitUntil([&] { return !Shown().count(late.id); }, 5000);
-            }
-            CloseNewWindows(home);
+            // A box the command before showed late goes now: up, it would hold the window and keep its
+            // menu away.
+            PutAwayLateBoxes(home, false);
             const std::set<unsigned long> known = Shown();
             const int x = w.x + atX, y = w.y + atY;
             m_run.ClickIn(w, atX, atY);
