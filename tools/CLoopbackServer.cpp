@@ -1,11 +1,14 @@
 #include "tools/CLoopbackServer.h"
 
+#include "protocol/LinkAsio.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
@@ -27,6 +30,13 @@ uint32_t Word(const uint8_t* p)
 }
 
 }  // namespace
+
+struct CLoopbackServer::Io
+{
+    asio::io_context context;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::unique_ptr<asio::ip::udp::socket> udp;   // the multicast sender
+};
 
 struct CLoopbackServer::Listener
 {
@@ -52,18 +62,18 @@ struct CLoopbackServer::Session
     int64_t stallBudget = -1;   // bytes still written before the link stops; -1: it never does
 };
 
-CLoopbackServer::CLoopbackServer()
+CLoopbackServer::CLoopbackServer() : m_io(std::make_unique<Io>())
 {
     m_universe = {"IBM", "MSFT", "ORCL", "CSCO", "INTC"};
     InstallDefaults();
     // The multicast sender: loopback interface only, never beyond this host.
-    m_udp = std::make_unique<asio::ip::udp::socket>(m_context);
+    m_io->udp = std::make_unique<asio::ip::udp::socket>(m_io->context);
     asio::error_code ec;
-    m_udp->open(asio::ip::udp::v4(), ec);
-    m_udp->set_option(asio::ip::multicast::outbound_interface(asio::ip::make_address_v4("127.0.0.1")), ec);
-    m_udp->set_option(asio::ip::multicast::enable_loopback(true), ec);
-    m_udp->set_option(asio::ip::multicast::hops(0), ec);
-    asio::ip::udp::socket probe(m_context);
+    m_io->udp->open(asio::ip::udp::v4(), ec);
+    m_io->udp->set_option(asio::ip::multicast::outbound_interface(asio::ip::make_address_v4("127.0.0.1")), ec);
+    m_io->udp->set_option(asio::ip::multicast::enable_loopback(true), ec);
+    m_io->udp->set_option(asio::ip::multicast::hops(0), ec);
+    asio::ip::udp::socket probe(m_io->context);
     probe.open(asio::ip::udp::v4(), ec);
     probe.bind(asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0), ec);
     m_multicastPort = ec ? 0 : probe.local_endpoint(ec).port();
@@ -78,15 +88,15 @@ void CLoopbackServer::Start()
 {
     if (m_thread.joinable())
         return;
-    m_work.emplace(m_context.get_executor());
-    m_thread = std::thread([this] { m_context.run(); });
+    m_io->work.emplace(m_io->context.get_executor());
+    m_thread = std::thread([this] { m_io->context.run(); });
 }
 
 void CLoopbackServer::Stop()
 {
     if (!m_thread.joinable())
         return;
-    asio::post(m_context, [this] {
+    asio::post(m_io->context, [this] {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& l : m_listeners) {
             asio::error_code ec;
@@ -97,8 +107,8 @@ void CLoopbackServer::Stop()
             s->socket.close(ec);
         }
         m_sessions.clear();
-        m_work.reset();
-        m_context.stop();
+        m_io->work.reset();
+        m_io->context.stop();
     });
     m_thread.join();
 }
@@ -109,7 +119,7 @@ int CLoopbackServer::Listen(const std::string& address, int port, int kind)
     asio::ip::address a = asio::ip::make_address(address, ec);
     if (ec || !IsLoopback(a))
         return 0;
-    auto listener = std::make_shared<Listener>(m_context);
+    auto listener = std::make_shared<Listener>(m_io->context);
     listener->acceptor.open(asio::ip::tcp::v4(), ec);
     if (!ec)
         listener->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
@@ -126,13 +136,13 @@ int CLoopbackServer::Listen(const std::string& address, int port, int kind)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_listeners.push_back(listener);
     }
-    asio::post(m_context, [this, listener] { Accept(listener); });
+    asio::post(m_io->context, [this, listener] { Accept(listener); });
     return listener->port;
 }
 
 void CLoopbackServer::StopListening(const std::string& address, int port)
 {
-    asio::post(m_context, [this, address, port] {
+    asio::post(m_io->context, [this, address, port] {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
             if ((*it)->address == address && (*it)->port == port) {
@@ -147,7 +157,7 @@ void CLoopbackServer::StopListening(const std::string& address, int port)
 
 void CLoopbackServer::Accept(const std::shared_ptr<Listener>& listener)
 {
-    auto session = std::make_shared<Session>(m_context);
+    auto session = std::make_shared<Session>(m_io->context);
     listener->acceptor.async_accept(session->socket, [this, listener, session](const asio::error_code& error) {
         if (error)
             return;
@@ -352,7 +362,7 @@ void CLoopbackServer::SetLoginAccounts(const std::string& accounts)
 void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
 {
     Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    asio::post(m_context, [this, connection, copy = std::move(copy)] {
+    asio::post(m_io->context, [this, connection, copy = std::move(copy)] {
         std::shared_ptr<Session> session;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -368,7 +378,7 @@ void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
 void CLoopbackServer::SendToOrNewest(int connection, int kind, const void* data, size_t size)
 {
     Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    asio::post(m_context, [this, connection, kind, copy = std::move(copy)] {
+    asio::post(m_io->context, [this, connection, kind, copy = std::move(copy)] {
         std::shared_ptr<Session> session;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -400,7 +410,7 @@ std::vector<std::shared_ptr<CLoopbackServer::Session>> CLoopbackServer::Sessions
 
 void CLoopbackServer::SendToKind(int kind, const Bytes& frames)
 {
-    asio::post(m_context, [this, kind, frames] {
+    asio::post(m_io->context, [this, kind, frames] {
         const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         for (auto& s : targets)
             Write(s, frames.data(), frames.size());
@@ -409,7 +419,7 @@ void CLoopbackServer::SendToKind(int kind, const Bytes& frames)
 
 void CLoopbackServer::Drop(int kind)
 {
-    asio::post(m_context, [this, kind] {
+    asio::post(m_io->context, [this, kind] {
         const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         for (auto& s : targets)
             Close(s);
@@ -418,7 +428,7 @@ void CLoopbackServer::Drop(int kind)
 
 void CLoopbackServer::StallAfter(int connection, size_t bytes)
 {
-    asio::post(m_context, [this, connection, bytes] {
+    asio::post(m_io->context, [this, connection, bytes] {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_sessions.find(connection);
         if (it != m_sessions.end())
@@ -428,7 +438,7 @@ void CLoopbackServer::StallAfter(int connection, size_t bytes)
 
 void CLoopbackServer::SetCompression(int kind, bool on)
 {
-    asio::post(m_context, [this, kind, on] {
+    asio::post(m_io->context, [this, kind, on] {
         const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         CMsgSwitch message;
         std::memset(static_cast<void*>(&message), 0, sizeof(message));
@@ -473,7 +483,7 @@ void CLoopbackServer::SendMisframed(int kind, int32_t type, uint32_t claimed)
 void CLoopbackServer::Flood(int kind)
 {
     m_floodKind.store(kind);
-    asio::post(m_context, [this, kind] {
+    asio::post(m_io->context, [this, kind] {
         for (const std::shared_ptr<Session>& s : SessionsOfKind(kind)) {
             if (s->writing || s->closed)
                 continue;
@@ -602,12 +612,12 @@ void CLoopbackServer::SendDatagramBytes(const std::string& group, const Bytes& p
     asio::error_code ec;
     asio::ip::udp::endpoint target(asio::ip::make_address(group, ec), static_cast<unsigned short>(m_multicastPort));
     if (!ec)
-        m_udp->send_to(asio::buffer(payload), target, 0, ec);
+        m_io->udp->send_to(asio::buffer(payload), target, 0, ec);
 }
 
 void CLoopbackServer::SendDatagram(const std::string& symbol, int level, int skip)
 {
-    asio::post(m_context, [this, symbol, level, skip] {
+    asio::post(m_io->context, [this, symbol, level, skip] {
         uint32_t sequence;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -625,7 +635,7 @@ void CLoopbackServer::SendDatagram(const std::string& symbol, int level, int ski
 
 void CLoopbackServer::SendRawDatagram(const std::string& symbol, int level, const Bytes& payload)
 {
-    asio::post(m_context, [this, symbol, level, payload] { SendDatagramBytes(GroupAddress(symbol, level), payload); });
+    asio::post(m_io->context, [this, symbol, level, payload] { SendDatagramBytes(GroupAddress(symbol, level), payload); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

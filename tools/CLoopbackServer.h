@@ -9,8 +9,6 @@
 // Scenarios are handlers keyed by message type: every frame a client sends goes to the handler of its
 // type (the defaults below, or one a test installs with On). The server runs on a thread of its own.
 
-#include "protocol/LinkAsio.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -151,8 +148,10 @@ private:
     Bytes DatagramRecord(const std::string& symbol, int level, uint32_t sequence) const;
     void SendDatagramBytes(const std::string& group, const Bytes& payload);
 
-    asio::io_context m_context;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> m_work;
+    // The server's Asio state lives in its source file: most tests include this header, few use Asio, and
+    // Asio's headers cost each file that includes them seconds to compile.
+    struct Io;
+    std::unique_ptr<Io> m_io;
     std::thread m_thread;
 
     mutable std::mutex m_mutex;
@@ -176,6 +175,5 @@ private:
 
     bool m_multicast = false;
     int m_multicastPort = 0;
-    std::unique_ptr<asio::ip::udp::socket> m_udp;
     std::map<std::pair<std::string, int>, uint32_t> m_sequences;   // next sequence per symbol and level
 };

@@ -78,7 +78,9 @@ TEST_F(BasketManagerDesktop, ANewBasketIsSavedAndItsSymbolsSubscribed)
     EXPECT_NE(text.find("ZZYZ\t4.00\r\n"), std::string::npos) << text;
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Level1Subscriptions("QQQX") >= 1 && Level1Subscriptions("ZZYZ") >= 1; }))
         << "the new basket's symbols were not subscribed";
-    EXPECT_TRUE(m_run.Windows("Basket Information").empty()) << "OK closed the editor";
+    // The file is written before the editor goes, so its unmap can still be on its way.
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Basket Information").empty(); }))
+        << "OK did not close the editor";
 }
 
 }  // namespace

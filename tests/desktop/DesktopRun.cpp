@@ -1141,6 +1141,11 @@ std::string CDesktopRun::ClipboardText(int ms)
     auto* display = static_cast<Display*>(m_x);
     if (!display)
         return std::string();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // The copy keys just pressed take the clipboard once the program has handled them: asked before then,
+    // the clipboard still has its former owner, or none.
+    if (ProgramRunning() && !AskProgramSettled(until))
+        return std::string();
     const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -1149,7 +1154,6 @@ std::string CDesktopRun::ClipboardText(int ms)
     XFlush(display);
     std::string text;
     bool answered = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!answered && std::chrono::steady_clock::now() < until) {
         XEvent event;
         if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
