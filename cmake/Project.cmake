@@ -52,6 +52,21 @@ function(cp_label_target label target)
   add_dependencies(tests_${label} ${target})
 endfunction()
 
+# cp_unity_tests(target): a test program's files are compiled a batch at a time, as one file each: most of
+# a test file's compile time goes to the headers and templates it shares with the others. A test file's
+# own helpers therefore need names of their own within its program.
+set(CP_UNITY_TESTS ON CACHE BOOL "Compile each test program's files in batches")
+function(cp_unity_tests target)
+  if(CP_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A fixture in a file's unnamed namespace with its tests outside it is sound in that file alone; GCC
+    # warns of it only because the batch includes the file as a header.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # cp_tests(name LABEL label DIRS dir... DEPS target...): one GoogleTest program per test folder.
 function(cp_tests name)
   cmake_parse_arguments(A "QT" "LABEL" "DIRS;DEPS" ${ARGN})
@@ -60,6 +75,7 @@ function(cp_tests name)
     return()
   endif()
   cp_executable(${name} ${sources})
+  cp_unity_tests(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace focuswalkdesktoptest {
 
 const std::string kSentence = "Buy MSFT above $50, then Tab";
 

@@ -17,7 +17,7 @@
 namespace {
 
 // An order row of a working buy, and the same row highlighted (0x00RRGGBB).
-constexpr unsigned kBuyRow = 0xA5D1BE;
+constexpr unsigned kBuyRowColour = 0xA5D1BE;
 constexpr unsigned kHighlighted = 0x5A2E41;
 
 class SelectedRowDesktopTest : public DesktopFixture {
@@ -44,7 +44,7 @@ protected:
         }
         return bands;
     }
-    std::vector<std::pair<int, int>> OrderRows(const DesktopWindow& w) { return Bands(w, {kBuyRow, kHighlighted}); }
+    std::vector<std::pair<int, int>> OrderRows(const DesktopWindow& w) { return Bands(w, {kBuyRowColour, kHighlighted}); }
     std::vector<std::pair<int, int>> HighlightedRows(const DesktopWindow& w) { return Bands(w, {kHighlighted}); }
     // Waits until exactly the order row `index` (of `rows`) is highlighted.
     bool OnlyHighlighted(const DesktopWindow& w, const std::vector<std::pair<int, int>>& rows, size_t index)

@@ -116,7 +116,7 @@ const READER kReaders[] = {
     {"windows/sorters/model/StockSorterLayout.cpp", "ParseOrderTierSizes", "the stored Order Tier sizes"},
 };
 
-std::string ReadFile(const fs::path& path)
+std::string ReadSource(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -125,7 +125,7 @@ std::string ReadFile(const fs::path& path)
 }
 
 // The text with comments blanked (newlines kept), so that words in them are not calls.
-std::string WithoutComments(const std::string& text)
+std::string BlankComments(const std::string& text)
 {
     std::string out = text;
     enum { Code, Line, Block, String, Char } state = Code;
@@ -249,7 +249,7 @@ std::vector<READ_SITE> NumberReads(const std::string& file, const std::string& t
     if (std::none_of(std::begin(kNames), std::end(kNames),
                      [&](const char* name) { return text.find(name) != std::string::npos; }))
         return sites;
-    const std::string code = WithoutComments(text);
+    const std::string code = BlankComments(text);
     for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
         const size_t at = static_cast<size_t>(it->position(0));
         // A member or a declaration of our own of the same name is no C-library call.
@@ -279,7 +279,7 @@ std::vector<READ_SITE> TreeNumberReads()
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
                 continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
-            for (READ_SITE& site : NumberReads(file, ReadFile(entry.path())))
+            for (READ_SITE& site : NumberReads(file, ReadSource(entry.path())))
                 sites.push_back(std::move(site));
         }
     }
@@ -306,7 +306,7 @@ const std::vector<SOURCE>& ViewSources()
             for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
                 const std::string ext = entry.path().extension().string();
                 if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
-                    out.push_back({fs::relative(entry.path(), root).generic_string(), WithoutComments(ReadFile(entry.path()))});
+                    out.push_back({fs::relative(entry.path(), root).generic_string(), BlankComments(ReadSource(entry.path()))});
             }
         }
         std::sort(out.begin(), out.end(), [](const SOURCE& a, const SOURCE& b) { return a.file < b.file; });
@@ -665,7 +665,7 @@ TEST(NumberReaders, FindsNumbersTakenFromControlTexts)
         "    std::string m_strName;\n"
         "    std::string m_strShares;\n"
         "};\n";
-    const std::string page = WithoutComments(
+    const std::string page = BlankComments(
         "void CPage::DoDataExchange(CDataExchange* dx)\n"
         "{\n"
         "    DDX_Text(dx, 1001, m_fSpread);\n"
@@ -682,13 +682,13 @@ TEST(NumberReaders, FindsNumbersTakenFromControlTexts)
         "    DDX_Text(&put, 1001, m_fSpread);\n"
         "}\n");
     std::vector<std::string> found;
-    for (const NUMBER_SITE& s : NumberExchanges("page.cpp", page, WithoutComments(header)))
+    for (const NUMBER_SITE& s : NumberExchanges("page.cpp", page, BlankComments(header)))
         found.push_back(std::to_string(s.line) + " " + s.function);
     EXPECT_EQ(found, (std::vector<std::string>{"3 CPage::DoDataExchange", "5 CPage::DoDataExchange",
                                                "6 CPage::DoDataExchange"}));
 
     const std::vector<SOURCE> views = {
-        {"windows/ticket/CTicket.cpp", WithoutComments("ORDER_FORM CTicket::Form() const\n"
+        {"windows/ticket/CTicket.cpp", BlankComments("ORDER_FORM CTicket::Form() const\n"
                                      "{\n"
                                      "    ORDER_FORM form;\n"
                                      "    form.price = Text(kPrice);\n"
@@ -705,8 +705,8 @@ TEST(NumberReaders, FindsNumbersTakenFromControlTexts)
                                      "{\n"
                                      "    return ReadInt(text) + m_parser.ReadInt(Text(kSize)) + ReadInt(m_strShares);\n"
                                      "}\n")},
-        {"windows/other/model/OtherForm.cpp", WithoutComments("float Other(const OTHER_FORM& form) { return ReadFloat(form.price); }\n")},
-        {"windows/ticket/model/TicketForm.cpp", WithoutComments("ORDER_BOX_NUMBER Price(const ORDER_FORM& form)\n"
+        {"windows/other/model/OtherForm.cpp", BlankComments("float Other(const OTHER_FORM& form) { return ReadFloat(form.price); }\n")},
+        {"windows/ticket/model/TicketForm.cpp", BlankComments("ORDER_BOX_NUMBER Price(const ORDER_FORM& form)\n"
                                       "{\n"
                                       "    return ReadOrderBox(form.price, PriceField(\"Price\"), true);\n"
                                       "}\n"
@@ -737,7 +737,7 @@ TEST(NumberReaders, NoNumberIsSavedByThePlainExchange)
         if (s.file.size() > 4 && s.file.compare(s.file.size() - 4, 4, ".cpp") == 0) {
             const fs::path h = root / (s.file.substr(0, s.file.size() - 4) + ".h");
             if (fs::exists(h))
-                header = WithoutComments(ReadFile(h));
+                header = BlankComments(ReadSource(h));
         }
         for (NUMBER_SITE& site : NumberExchanges(s.file, s.code, header))
             sites.push_back(std::move(site));

@@ -36,7 +36,7 @@ protected:
     void OnLog(const char* text) override { logs.emplace_back(text); }
 };
 
-struct Reader
+struct FrameReader
 {
     asio::io_context io;
     RecordingSocket socket{io};
@@ -97,18 +97,18 @@ TEST(LinkFraming, EverySplitPointDeliversTheSameFramesOnce)
         std::vector<Bytes> expected;
         Bytes wire = c.mixed ? MixedStream(expected) : Join(expected = SampleFrames(9, 1));
         for (size_t split = 0; split <= wire.size(); ++split) {
-            Reader r;
+            FrameReader r;
             r.socket.Feed(wire.data(), split);
             r.socket.Feed(wire.data() + split, wire.size() - split);
             ASSERT_TRUE(r.socket.errors.empty()) << c.name << " split " << split << ": " << r.socket.errors[0].first;
             ASSERT_EQ(r.socket.frames, expected) << c.name << " split " << split;
             ASSERT_EQ(r.socket.misaligned, 0) << c.name << " split " << split;
         }
-        Reader bytewise;
+        FrameReader bytewise;
         for (uint8_t byte : wire)
             bytewise.socket.Feed(&byte, 1);
         EXPECT_EQ(bytewise.socket.frames, expected) << c.name << " byte by byte";
-        Reader whole;
+        FrameReader whole;
         whole.socket.Feed(wire.data(), wire.size());
         EXPECT_EQ(whole.socket.frames, expected) << c.name << " in one read";
     }
@@ -118,7 +118,7 @@ TEST(LinkFraming, CompressionMessagesNeverReachTheReceiver)
 {
     std::vector<Bytes> expected;
     Bytes wire = MixedStream(expected);
-    Reader r;
+    FrameReader r;
     r.socket.Feed(wire.data(), wire.size());
     for (const Bytes& f : r.socket.frames)
         EXPECT_NE(reinterpret_cast<const CMessage*>(f.data())->type, M_COMPRESSION);
@@ -129,7 +129,7 @@ TEST(LinkFraming, CompressionMessagesNeverReachTheReceiver)
 
 TEST(LinkFraming, ALargeFrameGrowsTheBufferOnceAndArrivesWhole)
 {
-    Reader r;
+    FrameReader r;
     // A story whose text runs to its last byte.
     Bytes big = MakeFrame(M_NEWS_STORY, 20000, 3);
     std::memset(big.data() + 72, 'a', big.size() - 73);
@@ -173,7 +173,7 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         {"execution longer than its record", MakeFrame(M_EXECUTION, 308), {"Bad message size received"}},
     };
     for (const Case& c : cases) {
-        Reader r;
+        FrameReader r;
         Bytes wire = MakeFrame(M_LEVEL1, 72, 1);
         Append(wire, c.bad);
         Append(wire, MakeFrame(M_LEVEL1, 72, 2));
@@ -191,7 +191,7 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         }
     }
     // A damaged compressed block fails at once, not on every later read.
-    Reader r;
+    FrameReader r;
     r.socket.Feed(damaged.data(), damaged.size());
     ASSERT_EQ(r.socket.errors.size(), 1u);
     EXPECT_EQ(r.socket.errors[0].first.rfind("Error Uncompress - inflate", 0), 0u) << r.socket.errors[0].first;
@@ -201,7 +201,7 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
 
 TEST(LinkFraming, TwoBlocksAndTheStartOfAThirdDeliverBothBlocks)
 {
-    Reader r;
+    FrameReader r;
     std::vector<Bytes> frames = SampleFrames(5, 33);
     Bytes wire = MakeCompressionSwitch(true);
     Bytes block = Deflate(Join(frames));

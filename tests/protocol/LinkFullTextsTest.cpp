@@ -26,7 +26,7 @@
 
 using namespace linktest;
 
-namespace {
+namespace linkfulltextstest {
 
 class Reader : public CWebSocket
 {

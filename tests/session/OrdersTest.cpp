@@ -14,7 +14,7 @@
 #include "tools/CLoopbackOrderDesk.h"
 
 namespace sessiontest {
-namespace {
+namespace orderstest {
 
 constexpr int32_t kInet = 31;
 constexpr int32_t kDay = 99999;

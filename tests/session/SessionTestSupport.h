@@ -34,6 +34,7 @@
 #include "session/WindowKinds.h"
 #include "windows/common/WindowTypes.h"
 #include "tests/session/WindowsOfTheTest.h"
+#include "tests/platform/ui/PumpWait.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 
@@ -41,12 +42,7 @@ namespace sessiontest {
 
 namespace fs = std::filesystem;
 
-// Pumps the interface thread until done() or the time is up. The bound is generous: a loaded CI machine
-// with two cores runs many of these programs at once.
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 // Seconds since 1970 of a local time of day today (the session's clock reads hours by the local zone).
 inline int64_t LocalTimeToday(int hour, int minute, int second = 0)

@@ -23,7 +23,7 @@
 #include "windows/common/model/SettingsSections.h"
 
 namespace basketslotstest {
-namespace {
+namespace basketentryslotstest {
 
 using namespace basket;
 using basketstest::WaitUntil;

@@ -9,7 +9,7 @@
 #include "windows/common/model/SettingsSections.h"
 
 namespace basketstest {
-namespace {
+namespace basketordermanagertest {
 
 // A slot: name, description, symbols and the entry window's parts 8 (sizes) and 10 (sides).
 BASKET_ORDER_MANAGER Slot(const std::string& name, const std::string& description, std::vector<std::string> symbols,

@@ -14,7 +14,7 @@
 #include "windows/blotters/CTraderViewSheet.h"
 
 namespace blotterstest {
-namespace {
+namespace traderviewalltest {
 
 constexpr int32_t kT0 = 1700000000;
 

@@ -12,16 +12,14 @@
 #include "windows/indexarb/model/IndexArbKeys.h"
 #include "windows/orderentry/CCustOrderDlg.h"
 #include "windows/orderentry/model/CustOrderRules.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace indexarbtest {
 namespace {
 
 using namespace CustOrderIds;
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 class CustOrderPanelTest : public IndexArbOnFacets {
 protected:

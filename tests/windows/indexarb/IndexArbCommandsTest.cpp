@@ -22,7 +22,7 @@
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace indexarbtest {
-namespace {
+namespace indexarbcommandstest {
 
 namespace fs = std::filesystem;
 

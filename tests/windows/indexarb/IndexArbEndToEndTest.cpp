@@ -15,7 +15,7 @@
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace indexarbtest {
-namespace {
+namespace indexarbendtoendtest {
 
 namespace fs = std::filesystem;
 using sessiontest::WaitFor;

@@ -9,14 +9,12 @@
 
 #include "platform/ui/CBitmap.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace indexarbtest {
-namespace {
+namespace indexarblisttest {
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 std::unique_ptr<CIndexArbListItem> Leg(const std::string& basket, const std::string& symbol, int side, int32_t executed)
 {

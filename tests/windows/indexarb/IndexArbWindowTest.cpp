@@ -10,14 +10,12 @@
 #include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/model/IndexArbIds.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace indexarbtest {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 class IndexArbWindowTest : public IndexArbOnFacets {};
 

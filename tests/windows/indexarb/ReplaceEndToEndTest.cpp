@@ -20,7 +20,7 @@
 #include "windows/indexarb/model/ReplaceRules.h"
 
 namespace indexarbtest {
-namespace {
+namespace replaceendtoendtest {
 
 using sessiontest::WaitFor;
 

@@ -15,14 +15,12 @@
 #include "windows/indexarb/CReplaceDlg.h"
 #include "windows/indexarb/CReverseDlg.h"
 #include "windows/indexarb/model/ReplaceRules.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace indexarbtest {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 void RegisterTemplate(const char* file)
 {

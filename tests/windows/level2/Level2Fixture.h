@@ -4,6 +4,7 @@
 
 #include "tests/session/LoopbackSession.h"
 #include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/level2/PriceCents.h"
 
 #include <ctime>
 
@@ -26,7 +27,6 @@ namespace level2test {
 // One book row as (market maker, price in cents, size in shares).
 using BookRow = std::tuple<std::string, int, int>;
 
-inline int Cents(float price) { return static_cast<int>(std::lround(price * 100.0f)); }
 
 class Level2Session : public sessiontest::LoopbackSession {
 protected:

@@ -29,13 +29,12 @@
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/model/Level2Filters.h"
+#include "tests/platform/ui/PumpWait.h"
+#include "tests/windows/level2/PriceCents.h"
 
 namespace level2test {
 
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 // The profile of the book tests: every venue's book in full, two decimals, no regional quotes.
 inline void Level2BookProfile(PROFILE_SETTINGS& s)
@@ -234,7 +233,6 @@ public:
 // One book row as (market maker, price in cents, size in shares).
 using BookRow = std::tuple<std::string, int, int>;
 
-inline int Cents(float price) { return static_cast<int>(std::lround(price * 100.0f)); }
 
 class Level2OnStandIns : public ::testing::Test {
 protected:

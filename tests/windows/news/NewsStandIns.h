@@ -21,14 +21,11 @@
 #include "tests/session/FacetStandIns.h"
 #include "tests/session/WindowsOfTheTest.h"
 #include "tests/windows/level2/TemplateFiles.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace newstest {
 
-// Pumps the interface thread until done() or the generous bound has passed.
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 // Every record a window sends, kept as its bytes; the trader id the window puts in its requests.
 class COrdersKept : public sessiontest::COrdersStandIn {

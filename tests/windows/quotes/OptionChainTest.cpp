@@ -27,7 +27,7 @@
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/COptionChain.h"
 
-namespace {
+namespace optionchaintest {
 
 using sessiontest::WaitFor;
 

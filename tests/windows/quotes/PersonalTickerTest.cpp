@@ -12,7 +12,7 @@
 #include "windows/quotes/CTickersSelectDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
-namespace {
+namespace personaltickertest {
 
 std::string Caption(CBaseDlg* w)
 {

@@ -16,7 +16,7 @@ namespace {
 using sessiontest::WaitFor;
 using TRADER = CLoopbackRiskDesk::TRADER;
 
-constexpr int32_t kSupervisor = 77;  // the loopback server's login answer
+constexpr int32_t kLoginTrader = 77;  // the loopback server's login answer
 constexpr int32_t kTotal = 2 << 24;
 constexpr int32_t kBranch1 = (1 << 24) | 1;
 constexpr int32_t kBranch2 = (1 << 24) | 2;
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(RiskMonitorEndToEnd, LinksTradersShowsTheirStreamsAndKeepsEveryMessageOfABurst)
 {
-    m_desk.SetTraders({Trader(kSupervisor, "A", "boss", 5000, 100, 10), Trader(101, "A", "ann", 2000.9, -300, 20),
+    m_desk.SetTraders({Trader(kLoginTrader, "A", "boss", 5000, 100, 10), Trader(101, "A", "ann", 2000.9, -300, 20),
                        Trader(102, "B", "bob", 1000.9, 50, 0)});
     ASSERT_TRUE(ConnectAndLogIn());
     CRiskMonitorDlg* w = Open();
@@ -95,15 +95,15 @@ TEST_F(RiskMonitorEndToEnd, LinksTradersShowsTheirStreamsAndKeepsEveryMessageOfA
     ASSERT_TRUE(WaitFor([&] { return m_desk.ListRequests() == 1; }));
     ASSERT_TRUE(LoadAndLink(w, 3));
     ASSERT_TRUE(WaitFor([&] { return m_desk.Linked().size() == 3; }));
-    EXPECT_EQ(m_desk.Linked(), (std::vector<int32_t>{kSupervisor, 101, 102}));
+    EXPECT_EQ(m_desk.Linked(), (std::vector<int32_t>{kLoginTrader, 101, 102}));
 
     // The supervisor's own Account message came through the dispatch; the others' through the queue.
     ASSERT_TRUE(WaitFor([&] {
-        return Cell(w, kSupervisor, RC_BP) == "$5,000" && Cell(w, 101, 34) == "0.25" && Cell(w, 102, 34) == "0.25";
-    })) << Cell(w, kSupervisor, RC_BP) << " " << Cell(w, 101, 34) << " " << Cell(w, 102, 34);
+        return Cell(w, kLoginTrader, RC_BP) == "$5,000" && Cell(w, 101, 34) == "0.25" && Cell(w, 102, 34) == "0.25";
+    })) << Cell(w, kLoginTrader, RC_BP) << " " << Cell(w, 101, 34) << " " << Cell(w, 102, 34);
     EXPECT_EQ(Cell(w, 101, 29), "$50");
     EXPECT_EQ(Cell(w, 102, RC_CLOSED_PNL), "$50");
-    EXPECT_EQ(Cell(w, kSupervisor, 34), "0") << "the supervisor's own risk report is not the monitor's";
+    EXPECT_EQ(Cell(w, kLoginTrader, 34), "0") << "the supervisor's own risk report is not the monitor's";
     EXPECT_EQ(Cell(w, 101, RC_TOTAL_PNL), "($300)");
     EXPECT_EQ(Cell(w, 101, 30), "MktLong");
     EXPECT_EQ(Cell(w, 101, 34), "0.25");

@@ -23,14 +23,11 @@
 #include "windows/risk/CRiskMonitorDlg.h"
 #include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskColumns.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace {
 
-// Pumps the interface thread until done() or a generous bound.
-bool WaitFor(const std::function<bool()>& done)
-{
-    return UiThread::PumpUntil(done, 20000);
-}
+using uitest::WaitFor;
 using TRADER = CLoopbackRiskDesk::TRADER;
 
 std::vector<TRADER> ThreeTraders()

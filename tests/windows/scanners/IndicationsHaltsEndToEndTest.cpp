@@ -24,7 +24,7 @@
 
 void RegisterWindows_scanners();
 
-namespace {
+namespace indicationshaltsendtoendtest {
 
 using sessiontest::WaitFor;
 
@@ -252,7 +252,7 @@ TEST_F(IndicationsHaltsMenu, BothOpenFromTheMainWindow)
 // On a session without a server: the session's kept lists bounded with the windows' rows, and the order
 // ticket the session's registry opens on a double click.
 namespace scannertest {
-namespace {
+namespace indicationshaltsendtoendtest {
 
 using sessiontest::WaitFor;
 

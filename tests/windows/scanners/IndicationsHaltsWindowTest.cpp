@@ -26,7 +26,7 @@
 #include "windows/scanners/CSecurityStatusDlg.h"
 
 namespace scannertest {
-namespace {
+namespace indicationshaltswindowtest {
 
 constexpr int32_t kAt1015 = kAt0930 + 45 * 60;
 

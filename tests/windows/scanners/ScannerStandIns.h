@@ -20,13 +20,11 @@
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
 #include "tests/session/WindowsOfTheTest.h"
+#include "tests/platform/ui/PumpWait.h"
 
 namespace scannertest {
 
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    return UiThread::PumpUntil(done, milliseconds);
-}
+using uitest::WaitFor;
 
 class CScannerFacets : public sessiontest::CSettingsStandIn,
                              public sessiontest::COrdersStandIn,

@@ -16,7 +16,7 @@
 #include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 
-namespace {
+namespace commoditysorterwindowtest {
 
 using namespace commoditysorter;
 using stocksorter::kDownTick;

@@ -10,7 +10,7 @@ using namespace chart;
 
 namespace {
 
-constexpr double E = kEmpty;
+constexpr double kGap = kEmpty;
 
 class ChartLayout : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ TEST_F(ChartLayout, ScalesCoverVisibleValuesOnlyAndSurviveEmptyOrFlatOnes)
     // Record 1 is far outside the others but scrolled out of view; record 3 is empty.
     m.AppendBar("S", 1, 500, 500, 500, 500, 1);
     m.AppendBar("S", 2, 10, 10, 11, 9, 100);
-    m.AppendBar("S", 3, E, E, E, E, E);
+    m.AppendBar("S", 3, kGap, kGap, kGap, kGap, kGap);
     m.AppendBar("S", 4, 12, 12, 13, 11, 300);
     m.SetFirstVisible(2);
     CChartLayout l(m, 400, 300);
@@ -62,7 +62,7 @@ TEST_F(ChartLayout, ScalesCoverVisibleValuesOnlyAndSurviveEmptyOrFlatOnes)
     flat.AddSeries("L", kLine, 0);
     flat.AddPanel();
     flat.AddSeries("F", kLine, 1);
-    flat.AppendValue("L", 1, E);
+    flat.AppendValue("L", 1, kGap);
     flat.AppendValue("F", 1, 7);
     CChartLayout lf(flat, 400, 300);
     for (const auto& b : lf.Boxes()) {
@@ -95,7 +95,7 @@ TEST_F(ChartLayout, PercentLineStartsOnZeroAndAZeroFirstValueGivesNothing)
     EXPECT_NEAR(l.PercentOf(ts, 2), 10, 1e-9);
     EXPECT_NEAR(l.PercentOf(ts, 3), -10, 1e-9);
     for (int r = 1; r <= 3; ++r)
-        EXPECT_EQ(l.PercentOf(*m.FindSeries("Z.close"), r), E);
+        EXPECT_EQ(l.PercentOf(*m.FindSeries("Z.close"), r), kGap);
     m.SetFirstVisible(2);
     CChartLayout later(m, 400, 300);
     EXPECT_EQ(later.PercentOf(ts, 2), 0) << "from the first visible value";

@@ -9,7 +9,7 @@
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/alerts/model/TrailingStopRule.h"
 
-namespace {
+namespace trailingstopruletest {
 
 TRAILING_STOP Armed(float trail, int32_t follow = kTrailLast, int32_t trigger = kTrailLast)
 {

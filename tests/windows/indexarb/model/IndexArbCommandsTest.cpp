@@ -6,7 +6,7 @@
 #include "windows/indexarb/model/IndexArbCommands.h"
 #include "windows/indexarb/model/IndexArbIds.h"
 
-namespace {
+namespace indexarbcommandsmodeltest {
 
 TEST(IndexArbCommands, SideButtonsAreARadioGroupTheClicksEnforce)
 {

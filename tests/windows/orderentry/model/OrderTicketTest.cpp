@@ -10,7 +10,7 @@
 #include "windows/orderentry/model/OrderTicket.h"
 #include "tests/windows/orderentry/model/FieldReadings.h"
 
-namespace {
+namespace orderentryticketest {
 
 using namespace OrderEntryIds;
 

@@ -10,7 +10,7 @@
 #include "windows/orderentry/model/StopLimitRules.h"
 #include "tests/windows/orderentry/model/FieldReadings.h"
 
-namespace {
+namespace stoplimitrulestest {
 
 FIELD_READING StopBox(std::string_view t) { return PriceBox(t, "Stop Price"); }
 FIELD_READING LimitBox(std::string_view t) { return PriceBox(t, "Limit Price"); }
