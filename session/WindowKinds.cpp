@@ -47,6 +47,13 @@ void RegisterWindowMaker(uint32_t type, WindowMaker maker)
         Kinds().erase(it);
 }
 
+void ForgetWindowKind(uint32_t type)
+{
+    CWindowEvents::UnsubscribeKind(type);
+    std::lock_guard<std::mutex> lock(g_kindsLock);
+    Kinds().erase(type);
+}
+
 WindowMaker FindWindowMaker(uint32_t type)
 {
     std::lock_guard<std::mutex> lock(g_kindsLock);

@@ -65,6 +65,9 @@ void RegisterWindowKind(const WINDOW_KIND& kind, WindowMaker maker);
 // available. The kind's handlers go with the maker they came with.
 void RegisterWindowMaker(uint32_t type, WindowMaker maker);
 WindowMaker FindWindowMaker(uint32_t type);
+// Removes a kind, its description and its maker with its handlers (a test's own kind, once the test is done
+// with it: the walks over every kind would find it).
+void ForgetWindowKind(uint32_t type);
 
 // The descriptor of a window type, or null for an id no kind described.
 std::shared_ptr<const WINDOW_KIND> FindWindowKind(uint32_t type);

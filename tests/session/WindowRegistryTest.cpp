@@ -196,6 +196,14 @@ TEST_F(WindowRegistryTest, ANewKindIsMadeByItsOwnDescription)
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
     }
+    // Gone again however the test ends: the tests that walk every kind share this program's registry.
+    struct Forget {
+        ~Forget()
+        {
+            for (uint32_t type : {kSingle, kOnce, kNever})
+                ForgetWindowKind(type);
+        }
+    } forget;
     RegisterWindowKind({.type = kSingle, .className = "CSingle", .singleInstance = true, .hiddenUnlessShown = true,
                         .wants = WANTS_CHART_DATA},
                        maker);
@@ -221,8 +229,6 @@ TEST_F(WindowRegistryTest, ANewKindIsMadeByItsOwnDescription)
     EXPECT_FALSE(m_client->CreateDialog(Record(kNever), TRUE));
     EXPECT_EQ(m_client->GetLastError(), "Window type 9203 (CNever) is not available.");
     m_client->CloseAllDialogs();
-    for (uint32_t type : {kSingle, kOnce})
-        RegisterWindowMaker(type, nullptr);
 }
 
 TEST_F(WindowRegistryTest, AWindowClosesWithoutAServerThreadAndIsForgotten)
