@@ -10,7 +10,7 @@
 #include "windows/orderentry/model/OrderTicket.h"
 #include "tests/windows/orderentry/model/FieldReadings.h"
 
-namespace orderentryticketest {
+namespace orderentrytickettest {
 
 using namespace OrderEntryIds;
 
