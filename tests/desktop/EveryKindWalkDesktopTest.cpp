@@ -426,20 +426,8 @@ protected:
                 CloseNewWindows(known);
                 return;
             }
-            // A right click lost while the program was still busy with the command before (a chooser it
-            // builds for seconds on a loaded machine, then shows as a box that holds the program) is made
-            // again once what showed late is put away, as a trader would; said, for it is the program's
-            // slowness.
-            bool opened = OpenContextMenu(w, known, menu);
-            for (int again = 1; !opened && k > 1 && again <= 3; ++again) {
-                std::printf("right click made again: %s, its menu for command %d\n", name.c_str(), k);
-                // Against the windows up before the first command: the box can have come as `known` was taken.
-                PutAwayLate(home);
-                m_run.ClickIn(w, w.width / 2, w.height / 2);
-                PutAwayLate(home);
-                opened = OpenContextMenu(w, known, menu);
-            }
-            if (!opened) {
+            if (!OpenContextMenuAfter(k > 1, name + ", its menu for command " + std::to_string(k), w, home, known,
+                                      menu)) {
                 m_run.SaveScreen("nomenu-" + std::to_string(type) + "-" + std::to_string(k));
                 m_unwalked.push_back(k == 1 ? name + ": a right click at its centre showed no context menu"
                                             : command + ": the context menu did not show again for it");
@@ -577,6 +565,26 @@ protected:
     // is tried once in the walk.
     void PutAwayLate(const std::set<unsigned long>& home) { PutAwayLateBoxes(home, true, &m_putAway); }
 
+    // OpenContextMenu after a command (`after`): a right click lost while the program was still busy
+    // with the command before (a chooser or file box it builds for seconds on a loaded machine, then
+    // shows as a box that holds the program) is made again once what showed late is put away, as a
+    // trader would; said, for it is the program's slowness.
+    bool OpenContextMenuAfter(bool after, const std::string& what, const DesktopWindow& w,
+                              const std::set<unsigned long>& home, const std::set<unsigned long>& known,
+                              DesktopWindow& menu)
+    {
+        bool opened = OpenContextMenu(w, known, menu);
+        for (int again = 1; !opened && after && again <= 3; ++again) {
+            std::printf("right click made again: %s\n", what.c_str());
+            // Against the windows up before the first command: the box can have come as `known` was taken.
+            PutAwayLate(home);
+            m_run.ClickIn(w, w.width / 2, w.height / 2);
+            PutAwayLate(home);
+            opened = OpenContextMenu(w, known, menu);
+        }
+        return opened;
+    }
+
     // The context menu of `w` by a right click at its centre: the new window with a corner at the point
     // clicked. A box the command before showed late (a starved program) is no menu: it is put away and
     // the click made again.
@@ -664,7 +672,7 @@ protected:
             const std::vector<unsigned> look = m_run.Pixels(w.x, w.y, w.width, w.height);
             DesktopWindow menu, sub;
             const char* missed = nullptr;
-            if (!OpenContextMenu(w, known, menu))
+            if (!OpenContextMenuAfter(true, item + "'s menu", w, home, known, menu))
                 missed = "the context menu did not show";
             else if (!ClickRow(menu, k, rows))
                 missed = "the menu lost its command";
