@@ -28,6 +28,7 @@ function(cp_library name)
   cp_glob(sources ${A_DIRS})
   if(sources)
     add_library(${name} STATIC ${sources})
+    cp_unity(${name} ${sources})
     set_property(GLOBAL APPEND PROPERTY CP_PCH_TARGETS ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${CP_WARNINGS})
@@ -52,18 +53,64 @@ function(cp_label_target label target)
   add_dependencies(tests_${label} ${target})
 endfunction()
 
-# cp_unity_tests(target): a test program's files are compiled a batch at a time, as one file each: most of
-# a test file's compile time goes to the headers and templates it shares with the others. A test file's
-# own helpers therefore need names of their own within its program.
-set(CP_UNITY_TESTS ON CACHE BOOL "Compile each test program's files in batches")
-function(cp_unity_tests target)
-  if(CP_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A fixture in a file's unnamed namespace with its tests outside it is sound in that file alone; GCC
-    # warns of it only because the batch includes the file as a header.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+# cp_unity(target [source...]): a library's or test program's files are compiled a batch at a time, as
+# one file each: most of a file's compile time goes to the headers and templates it shares with the
+# others. A file's own helpers therefore need names of their own within its library or program.
+# -DCP_UNITY=OFF compiles each file alone: that build (or the clang fuzz build) catches a file that
+# leans on a header its batch neighbour included.
+set(CP_UNITY ON CACHE BOOL "Compile each library's and test program's files in batches")
+# Files compiled alone even so: each takes the control ids of its own window by a using-directive, or
+# names its file-local constants as its neighbours do, and renaming them all would only blur the code.
+set(CP_COMPILED_ALONE
+  hotkeys/pages/CTraderKeysPage.cpp
+  settings/pages/CMarketPage.cpp
+  settings/pages/CWavePage.cpp
+  windows/baskets/CBasketOrderDlg.cpp
+  windows/baskets/COrderEntryBasket.cpp
+  windows/baskets/COrderEntryBasketPanel.cpp
+  windows/charts/CChartKeys.cpp
+  windows/charts/CChartOverLaySettings.cpp
+  windows/charts/CChartSeries.cpp
+  windows/charts/CChartSettingDlg.cpp
+  windows/indexarb/CIndexArbDlg.cpp
+  windows/level2/CLevel2ColOrderDlg.cpp
+  windows/orderentry/CCustOrderDlg.cpp
+  windows/orderentry/CDummyTradesDlg.cpp
+  windows/orderentry/CGoFlatDlg.cpp
+  windows/orderentry/COrderEntry.cpp
+  windows/orderentry/CSingleOrderEntryDlg.cpp
+  windows/orderentry/CStopLimitDlg.cpp
+  windows/orderentry/CTwoSidedEntry.cpp
+  windows/quotes/CIndicesSelectDlg.cpp
+  windows/quotes/COptionChainCommands.cpp
+  windows/quotes/COptionChainData.cpp
+  windows/quotes/COptionChainQuotes.cpp
+  windows/quotes/CPrintsDlg.cpp
+  windows/quotes/CTickerDlg.cpp
+  windows/quotes/CTickerPersonalDlg.cpp
+  windows/quotes/CTickersSelectDlg.cpp
+  windows/quotes/CTimeSalesDlg.cpp
+  windows/quotes/CVenueBookBase.cpp
+  windows/scanners/CHighLowDlg.cpp
+  windows/scanners/CIndicationsDlg.cpp
+  windows/scanners/CMarketFilterDlg.cpp
+  windows/scanners/CSecurityStatusDlg.cpp
+  windows/sorters/CSorterGridWindow.cpp)
+function(cp_unity target)
+  if(NOT CP_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST CP_COMPILED_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
+  endforeach()
+  # A fixture in a file's unnamed namespace with its tests outside it is sound in that file alone; GCC
+  # warns of it only because the batch includes the file as a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -75,7 +122,7 @@ function(cp_tests name)
     return()
   endif()
   cp_executable(${name} ${sources})
-  cp_unity_tests(${name})
+  cp_unity(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -168,3 +168,20 @@ void TrimRightSpaces(std::string& text)
     size_t p = text.find_last_not_of(kWhiteSpace);
     text.erase(p == std::string::npos ? 0 : p + 1);
 }
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string TrimmedSpaces(const std::string& text)
+{
+    const size_t a = text.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return std::string();
+    const size_t b = text.find_last_not_of(' ');
+    return text.substr(a, b - a + 1);
+}

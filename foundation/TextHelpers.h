@@ -2,8 +2,10 @@
 // Small text and system helpers shared by the logs, the protocol texts, the file readers and the
 // markup readers. None keeps state between calls.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "IOC", "GTC", "GTX", "OPG", "OC", "FOK", "MOC", "DAY" for the time-in-force codes 0, 99993..99999;
@@ -42,3 +44,25 @@ void TextAfter(const std::string& source, std::string& out, const std::string& t
 void KeepBetween(std::string& text, const std::string& start, const std::string& end);
 void TrimLeftSpaces(std::string& text);
 void TrimRightSpaces(std::string& text);
+
+// The text with its ASCII letters in upper case; other bytes as they are.
+std::string UpperCase(std::string text);
+// True when the two texts differ at most in the case of ASCII letters. Inline: the book filters ask it
+// for every entry.
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+// The text without the spaces (' ' alone) at either end.
+std::string TrimmedSpaces(const std::string& text);

@@ -1,5 +1,6 @@
 #include "hotkeys/KeyText.h"
 
+#include "foundation/TextHelpers.h"
 #include "hotkeys/KeyCodeTokens.h"
 
 #include <algorithm>
@@ -7,11 +8,6 @@
 #include <vector>
 
 namespace {
-
-char Upper(char c)
-{
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 std::string JoinTokens(const std::vector<std::string>& tokens)
 {
@@ -35,7 +31,7 @@ bool HasSideModifierPrefix(std::string_view text)
 {
     if (text.size() < 2)
         return false;
-    const char a = Upper(text[0]);
+    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     const char b = text[1];
     return (a == 'L' || a == 'R') && (b == '_' || b == ' ');
 }
@@ -54,8 +50,7 @@ int FindSideModifierPrefix(std::string_view text)
 
 bool IsModifierOnlyText(std::string_view text)
 {
-    std::string s(text);
-    std::transform(s.begin(), s.end(), s.begin(), Upper);
+    std::string s = UpperCase(std::string(text));
     static constexpr const char* kNames[] = {"L_ALT",  "L ALT",  "R_ALT",   "R ALT",   "ALT",
                                              "L_CTRL", "L CTRL", "R_CTRL",  "R CTRL",  "CTRL",
                                              "L_SHIFT", "L SHIFT", "R_SHIFT", "R SHIFT", "SHIFT"};

@@ -1,5 +1,6 @@
 #include "hotkeys/TraderKeyShortcuts.h"
 
+#include "foundation/TextHelpers.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/KeyText.h"
 #include "platform/core/KeyNames.h"
@@ -10,24 +11,9 @@
 
 namespace {
 
-char Upper(char c)
-{
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 bool StartsWithUpper(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i]))
-            return false;
-    return true;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 struct NamedKey {
@@ -131,9 +117,7 @@ bool IsSystemKeyOnly(std::string_view text)
 
 std::string KeyPressText(std::uint16_t keyCode, std::uint16_t flags)
 {
-    std::string text = CKeyMap::GetKeyText(keyCode, flags);
-    std::transform(text.begin(), text.end(), text.begin(), Upper);
-    return text;
+    return UpperCase(CKeyMap::GetKeyText(keyCode, flags));
 }
 
 TRADER_KEY_MATCH MatchTraderKey(const std::map<std::string, std::string>& traderKeys, std::string_view keyText)

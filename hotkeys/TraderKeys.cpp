@@ -1,5 +1,6 @@
 #include "hotkeys/TraderKeys.h"
 
+#include "foundation/TextHelpers.h"
 #include "hotkeys/KeyCodeTokens.h"
 #include "hotkeys/KeyText.h"
 
@@ -7,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 namespace {
 
@@ -25,18 +25,6 @@ constexpr int kTypeHuntLimit = 105;
 // Destinations in the order a reader tries them.
 constexpr std::string_view kDestinations[] = {"INET", "ARCA", "BATS", "EDGX", "EDGA", "NITE",
                                               "CSFB", "SUMO", "SDOT", "HUNT", "VENUE"};
-
-std::string ToUpper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string FormatOffset(float value)
 {
@@ -172,7 +160,7 @@ std::string BuildKeyCode(TRADER_KEY_DEFINITION& d)
     }
     if (d.doNotRoute)
         code += "_DNR";
-    return ToUpper(std::move(code));
+    return UpperCase(std::move(code));
 }
 
 std::string DefaultOrderTypeText(std::string_view destination)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "foundation/TextHelpers.h"
 #include "protocol/NameTables.h"
 
 // The layout the header describes: the written part of Level 1 (from its bid price on) in the second line.
@@ -78,17 +79,6 @@ thread_local std::vector<CMsgSymbolData::OrderBook::node_type> tSpareOrderNodes;
 
 void KeepSpareNode(CMsgSymbolData::OrderBook::node_type node) {
     if (tSpareOrderNodes.size() < kMaxSpareOrderNodes) tSpareOrderNodes.push_back(std::move(node));
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Minimum size of an entry by the caller's filter; false when the filter leaves the id out (value 0).

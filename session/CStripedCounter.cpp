@@ -6,13 +6,13 @@ namespace {
 
 // Slots in use, by any counter's threads; a thread takes the lowest free one on its first add. Never
 // destroyed: a thread may end after the program's statics are gone.
-struct Registry {
+struct SLOT_REGISTRY {
     std::mutex lock;
     std::vector<bool> taken = std::vector<bool>(CStripedCounter::kSlots, false);
 };
-Registry& Slots()
+SLOT_REGISTRY& SlotRegistry()
 {
-    static Registry* registry = new Registry;
+    static SLOT_REGISTRY* registry = new SLOT_REGISTRY;
     return *registry;
 }
 
@@ -20,11 +20,11 @@ struct SlotOwner {
     std::size_t slot = CStripedCounter::kSlots;
     SlotOwner()
     {
-        Registry& slots = Slots();
-        std::lock_guard<std::mutex> guard(slots.lock);
-        for (std::size_t i = 0; i < slots.taken.size(); ++i)
-            if (!slots.taken[i]) {
-                slots.taken[i] = true;
+        SLOT_REGISTRY& registry = SlotRegistry();
+        std::lock_guard<std::mutex> guard(registry.lock);
+        for (std::size_t i = 0; i < registry.taken.size(); ++i)
+            if (!registry.taken[i]) {
+                registry.taken[i] = true;
                 slot = i;
                 break;
             }
@@ -32,10 +32,10 @@ struct SlotOwner {
     ~SlotOwner()
     {
         // The mutex orders this thread's last adds before the next owner's first.
-        Registry& slots = Slots();
-        std::lock_guard<std::mutex> guard(slots.lock);
-        if (slot < slots.taken.size())
-            slots.taken[slot] = false;
+        SLOT_REGISTRY& registry = SlotRegistry();
+        std::lock_guard<std::mutex> guard(registry.lock);
+        if (slot < registry.taken.size())
+            registry.taken[slot] = false;
     }
 };
 

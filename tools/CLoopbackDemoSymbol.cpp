@@ -9,13 +9,13 @@
 
 namespace {
 
-const char* const kNasdaqMakers[] = {"GSCO", "MLCO", "NITE", "UBSS", "MSCO", "SCHB"};
-const char* const kListedMakers[] = {"NYS", "AMX", "GSC", "MLC", "UBS", "BOS"};
+const char* const kDemoNasdaqMakers[] = {"GSCO", "MLCO", "NITE", "UBSS", "MSCO", "SCHB"};
+const char* const kDemoListedMakers[] = {"NYS", "AMX", "GSC", "MLC", "UBS", "BOS"};
 const char* const kNasdaqCentres[] = {"NAS", "ADF", "NAS", "BAT", "ARC", "NAS"};
 const char* const kListedCentres[] = {"NYS", "NYS", "ADF", "CHI", "BOS", "ARC"};
-const int32_t kVenues[] = {FEED_ARCA, FEED_INET, FEED_BATS, FEED_EDGX, FEED_EDGA};
+const int32_t kDemoVenues[] = {FEED_ARCA, FEED_INET, FEED_BATS, FEED_EDGX, FEED_EDGA};
 
-const char* VenueName(int32_t feed)
+const char* DemoVenueName(int32_t feed)
 {
     switch (feed) {
     case FEED_ARCA: return "ARCA";
@@ -75,9 +75,9 @@ CLoopbackDemoSymbol::CLoopbackDemoSymbol(std::string symbol, std::string name, b
     m_askSize = 100 * (1 + Pick(9));
 
     const int32_t makerFeed = m_nasdaq ? FEED_NASDAQ : FEED_HYPERFEED;
-    for (const char* mmid : m_nasdaq ? kNasdaqMakers : kListedMakers)
+    for (const char* mmid : m_nasdaq ? kDemoNasdaqMakers : kDemoListedMakers)
         m_makers.push_back(MAKER{makerFeed, mmid, 0, 0, 0, 0});
-    std::vector<int32_t> venues(std::begin(kVenues), std::end(kVenues));
+    std::vector<int32_t> venues(std::begin(kDemoVenues), std::end(kDemoVenues));
     if (!m_nasdaq)
         venues.push_back(FEED_NYOB);
     for (int32_t feed : venues)
@@ -159,7 +159,7 @@ CMsgLevel2 CLoopbackDemoSymbol::Entry(const ORDER& o) const
     e.SetSymbol(m_symbol);
     e.market = o.feed;
     e.reference = o.key;
-    e.SetMMID(VenueName(o.feed));
+    e.SetMMID(DemoVenueName(o.feed));
     (o.bid ? e.bidPrice : e.askPrice) = Price(o.price);
     (o.bid ? e.bidSize : e.askSize) = o.shares;
     return e;
@@ -298,7 +298,7 @@ void CLoopbackDemoSymbol::Print(CLoopbackServer::Bytes& out, EVENTS& events)
         static const int32_t kPrintVenues[] = {FEED_INET, FEED_INET, FEED_INET, FEED_BATS, FEED_ARCA};
         CMsgTrade v = sent;
         v.market = kPrintVenues[Pick(5)];
-        SetField(v.marketCenter, VenueName(v.market));
+        SetField(v.marketCenter, DemoVenueName(v.market));
         Apply(v, out);
     }
     if (m_last > m_high || m_last < m_low) {

@@ -64,13 +64,6 @@ std::string EncodeTarget(std::string_view path)
     return out;
 }
 
-bool Fail(std::string* error, const char* text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 // One GET on one connection. Operations are started asynchronously and the io_context is run in
 // slices so that timeouts and the progress callback get their turn.
 class Transfer {

@@ -9,13 +9,6 @@ using namespace httptext;
 
 namespace {
 
-bool Fail(std::string* error, const char* text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')

@@ -27,6 +27,13 @@ bool IsDigits(std::string_view s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool Fail(std::string* error, const char* text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 }  // namespace httptext
 
 using namespace httptext;

@@ -27,4 +27,6 @@ std::string Lower(std::string_view s);
 // Without leading blanks and tabs, and without trailing blanks, tabs and carriage returns.
 std::string_view Trim(std::string_view s);
 bool IsDigits(std::string_view s);
+// `text` into *error when there is one; false, for a caller that returns it.
+bool Fail(std::string* error, const char* text);
 }  // namespace httptext

@@ -143,6 +143,32 @@ TEST(TextHelpers, MarkupCutters)
     EXPECT_EQ(blank, "");
 }
 
+// Order words, routes and key names are compared and shown in ASCII upper case: a byte of a UTF-8
+// name is never touched, whatever locale the toolkit set.
+TEST(TextHelpers, CaseAndSpaces)
+{
+    EXPECT_EQ(UpperCase("arca Buy 1.5 z"), "ARCA BUY 1.5 Z");
+    EXPECT_EQ(UpperCase("caf\xc3\xa9"), "CAF\xc3\xa9");
+    EXPECT_EQ(UpperCase(""), "");
+
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Venue", "VENUE", true}, {"hunt", "HUNT", true}, {"", "", true},
+        {"ARCA", "ARC", false},   {"ARC", "ARCA", false}, {"sdot", "sdo ", false},
+        {"\xc3\xa9", "\xc3\x89", false},   // only ASCII letters fold
+        {"[", "{", false},                  // neither is a letter: no case between them
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+
+    EXPECT_EQ(TrimmedSpaces("  AAPL "), "AAPL");
+    EXPECT_EQ(TrimmedSpaces("   "), "");
+    EXPECT_EQ(TrimmedSpaces("\tA B\t"), "\tA B\t");   // spaces alone
+}
+
 TEST(TextHelpers, SystemErrorText)
 {
     std::string text;

@@ -8,7 +8,7 @@
 namespace {
 
 // The boxes and lists are placeholders: the windows place them by their layouts.
-const char* const kTemplates = R"TPL(
+const char* const kBlotterTemplates = R"TPL(
 DIALOG 132 "Positions" 0 0 300 160 CAPTION SYSMENU THICKFRAME
 FONT 8 "MS Sans Serif"
 MINSIZE 299 57
@@ -53,5 +53,5 @@ END
 void RegisterBlotterTemplates()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterDialogTemplates(kTemplates); });
+    std::call_once(once, [] { RegisterDialogTemplates(kBlotterTemplates); });
 }

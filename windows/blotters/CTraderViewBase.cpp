@@ -11,6 +11,7 @@
 #include "foundation/PriceText.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
+#include "marketdata/OrderStrings.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CDataExchange.h"
@@ -46,8 +47,6 @@ TRADER_SORT_CELL SortView(const CGridCellBase& cell, std::string& text, std::str
     key = cell.GetKeyText();
     return TRADER_SORT_CELL{text, key, cell.GetKey(), cell.GetImage()};
 }
-
-bool ContainsText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 

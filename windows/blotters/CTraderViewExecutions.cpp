@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kHeaders[CTraderViewExecutions::kColumns] = {
+const char* const kExecutionsHeaders[CTraderViewExecutions::kColumns] = {
     "Time", "Symbol", "Side", "Size", "Price", "Contra", "Order Time", "OrderID", "Trade P&L", "Total P&L",
     "Pos Size"};
 
@@ -40,7 +40,7 @@ CTraderViewExecutions::CTraderViewExecutions(CTraderView* owner)
 
 std::string CTraderViewExecutions::InitColumns()
 {
-    const std::string layout = InitHeaderColumns(kHeaders, kColumns);
+    const std::string layout = InitHeaderColumns(kExecutionsHeaders, kColumns);
     FindColumns();
     return layout;
 }

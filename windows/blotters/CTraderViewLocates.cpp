@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kHeaders[CTraderViewLocates::kColumns] = {"Symbol", "Size", "Price"};
+const char* const kLocatesHeaders[CTraderViewLocates::kColumns] = {"Symbol", "Size", "Price"};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ CTraderViewLocates::CTraderViewLocates(CTraderView* owner) : CTraderViewBase(own
 
 std::string CTraderViewLocates::InitColumns()
 {
-    const std::string layout = InitHeaderColumns(kHeaders, kColumns);
+    const std::string layout = InitHeaderColumns(kLocatesHeaders, kColumns);
     FindColumns();
     return layout;
 }

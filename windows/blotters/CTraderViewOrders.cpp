@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kHeaders[CTraderViewOrders::kColumns] = {
+const char* const kOrdersHeaders[CTraderViewOrders::kColumns] = {
     "Time", "Symbol", "Side", "Size", "Executed", "Price", "Contra", "TIF", "OrderID", "OrderRef", "Stop Price",
     "Size Remaining"};
 
@@ -50,7 +50,7 @@ CTraderViewOrders::CTraderViewOrders(CTraderView* owner)
 
 std::string CTraderViewOrders::InitColumns()
 {
-    const std::string layout = InitHeaderColumns(kHeaders, kColumns, {kStopPrice, kSizeRemaining});
+    const std::string layout = InitHeaderColumns(kOrdersHeaders, kColumns, {kStopPrice, kSizeRemaining});
     FindColumns();
     return layout;
 }

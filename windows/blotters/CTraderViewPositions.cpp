@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kHeaders[CTraderViewPositions::kColumns] = {
+const char* const kPositionsHeaders[CTraderViewPositions::kColumns] = {
     "Symbol",       "Side",          "Size",        "Price",      "Price Delta",
     "$ Open P&L",   "$ Closed P&L",  "$ Used",      "Total Shares", "$ Total P&L",
     "Average Buy",  "Average Sell",  "Total Buy",   "Total Sell", "OCC Req"};
@@ -62,13 +62,13 @@ std::string CTraderViewPositions::InitColumns()
     }
     std::string layout;
     for (int c = 0; c < kColumns; ++c) {
-        m_Grid.SetItemText(0, c, kHeaders[c]);
+        m_Grid.SetItemText(0, c, kPositionsHeaders[c]);
         if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
             cell->SetColumnId(c);
-            cell->SetKeyText(kHeaders[c]);
+            cell->SetKeyText(kPositionsHeaders[c]);
         }
-        m_Grid.SetColumnWidestText(c, WidestCellText(kHeaders[c]));
-        layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+        m_Grid.SetColumnWidestText(c, WidestCellText(kPositionsHeaders[c]));
+        layout += std::string(kPositionsHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
     }
     FindColumns();
     return layout;

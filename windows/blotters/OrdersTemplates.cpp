@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kTemplates = R"TPL(
+const char* const kOrdersTemplates = R"TPL(
 DIALOG 131 "Orders/Positions" 0 0 354 90 CAPTION THICKFRAME
 FONT 8 "MS Sans Serif"
 MINSIZE 353 72
@@ -63,5 +63,5 @@ END
 void RegisterOrdersTemplates()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterDialogTemplates(kTemplates); });
+    std::call_once(once, [] { RegisterDialogTemplates(kOrdersTemplates); });
 }

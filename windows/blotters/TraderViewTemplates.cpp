@@ -7,7 +7,7 @@
 namespace {
 
 // The boxes are placeholders: the view keeps their horizontal proportions when it is sized.
-const char* const kTemplates = R"TPL(
+const char* const kTraderViewTemplates = R"TPL(
 DIALOG 282 "Trader View" 0 0 420 260 CAPTION SYSMENU THICKFRAME
 FONT 8 "MS Sans Serif"
 MINSIZE 419 160
@@ -99,7 +99,7 @@ void RegisterTraderViewTemplates()
     // same ids still finds its own controls.
     static const std::vector<DialogTemplate> templates = [] {
         std::vector<DialogTemplate> parsed;
-        ParseDialogTemplates(kTemplates, parsed);
+        ParseDialogTemplates(kTraderViewTemplates, parsed);
         return parsed;
     }();
     for (const DialogTemplate& t : templates)

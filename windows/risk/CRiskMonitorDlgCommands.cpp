@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "foundation/TextHelpers.h"
 #include "platform/core/CClock.h"
 #include "platform/ui/DesktopServices.h"
 #include "protocol/MessagePtr.h"
@@ -27,14 +28,6 @@
 #include "windows/risk/model/RiskReport.h"
 
 namespace {
-
-
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 int32_t ReadId(const std::string& text) { return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)); }
 

@@ -43,7 +43,7 @@ std::string JoinItems(const std::vector<std::string>& items)
     return out;
 }
 
-std::string WithoutCommas(const std::string& text)
+std::string WithoutCommasOrZero(const std::string& text)
 {
     std::string out;
     for (char c : text)
@@ -83,13 +83,13 @@ std::string StoreRowValues(const std::string& layout, const std::vector<ROW_VALU
     for (const ROW_VALUES& row : rows) {
         if (row.symbol.empty())
             continue;
-        lists[0].push_back(WithoutCommas(row.size));
+        lists[0].push_back(WithoutCommasOrZero(row.size));
         lists[1].push_back(row.adjust.empty() ? "0" : row.adjust);
         lists[2].push_back(std::to_string(SideFromText(row.side)));
         lists[3].push_back(std::to_string(DestinationFromName(row.destination)));
         lists[4].push_back(std::to_string(ParseOrderTypeName(row.type)));
         lists[5].push_back(std::to_string(TimeInForceFromName(row.duration)));
-        lists[6].push_back(WithoutCommas(row.reserve));
+        lists[6].push_back(WithoutCommasOrZero(row.reserve));
     }
     std::string out = layout;
     for (int k = 0; k < 7; ++k)
@@ -290,7 +290,7 @@ bool DiffersFromSaved(const std::string& layout, const std::vector<std::string>&
     const std::string& item = items[static_cast<size_t>(index)];
     if (columnId == kColSize || columnId == kColReserve)
         // Stored without thousands separators, shown with them.
-        return WithoutCommas(item) != WithoutCommas(value);
+        return WithoutCommasOrZero(item) != WithoutCommasOrZero(value);
     const std::string saved = name ? name(ReadInt(item)) : item;
     return strcasecmp(saved.c_str(), value.c_str()) != 0;
 }

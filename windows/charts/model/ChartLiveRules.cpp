@@ -6,10 +6,6 @@
 
 namespace charts {
 
-namespace {
-LOCAL_TIME Local(int64_t t) { return CClock::ToLocal(t * 1000); }
-}  // namespace
-
 bool IsChartedTrade(std::string_view exchange, int32_t market, bool showRegionalPrints)
 {
     if (exchange.empty())
@@ -22,7 +18,7 @@ bool IsChartedTrade(std::string_view exchange, int32_t market, bool showRegional
 
 bool InSession(int64_t t, int64_t sessionStart, int64_t sessionEnd)
 {
-    const LOCAL_TIME l = Local(t);
+    const LOCAL_TIME l = CClock::ToLocal(t * 1000);
     const int hm = l.hour * 60 + l.minute;
     const int startHm = static_cast<int>(sessionStart / 3600) * 60 + static_cast<int>(sessionStart % 3600 / 60);
     const int endHm = static_cast<int>(sessionEnd / 3600) * 60 + static_cast<int>(sessionEnd % 3600 / 60);
@@ -37,7 +33,7 @@ float RoundTradePrice(float price)
 
 LiveStep MinuteStep(int64_t tradeTime, int64_t lastBar, int interval)
 {
-    const LOCAL_TIME l = Local(tradeTime);
+    const LOCAL_TIME l = CClock::ToLocal(tradeTime * 1000);
     const int64_t minute = tradeTime - l.second;
     LiveStep s;
     s.append = minute >= lastBar + int64_t(interval) * 60;
@@ -47,7 +43,7 @@ LiveStep MinuteStep(int64_t tradeTime, int64_t lastBar, int interval)
 
 int64_t AtHalfPastNoon(int64_t t)
 {
-    const LOCAL_TIME l = Local(t);
+    const LOCAL_TIME l = CClock::ToLocal(t * 1000);
     return CClock::FromLocal(l.year, l.month, l.day, 12, 30, 0);
 }
 
@@ -111,7 +107,7 @@ int FillerCount(int barCount, int visibleBars) { return barCount <= visibleBars 
 
 bool InDayWindow(int64_t barTime, int64_t sessionStart, int64_t sessionEnd)
 {
-    const LOCAL_TIME l = Local(barTime);
+    const LOCAL_TIME l = CClock::ToLocal(barTime * 1000);
     const int64_t s = int64_t(l.hour) * 3600 + l.minute * 60 + l.second;
     return s >= sessionStart && s <= sessionEnd;
 }

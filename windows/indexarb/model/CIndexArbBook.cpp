@@ -13,13 +13,12 @@
 #include "marketdata/COrderSlippagePriceHistory.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderVocabulary.h"
+#include "protocol/CUserMessage.h"
 #include "protocol/NameTables.h"
 #include "windows/indexarb/model/IndexArbIds.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace {
-
-constexpr const char* kNoBasket = "_NAB_";
 
 // The part of a wave's target still to fill (-1 without a target), worked out apart from the int range.
 float RemainingFraction(int32_t target, int32_t executed)
@@ -284,7 +283,7 @@ void CIndexArbBook::OnExecutions(bool fullRebuild)
 
 void CIndexArbBook::MoveIndexPosition(const CIndexArbListItem& row, const CMsgExecution& execution)
 {
-    if (row.m_strBasketId == kNoBasket)
+    if (row.m_strBasketId == kNoBasketId)
         return;
     CBasketMan* store = m_host.GetBasketStore();
     if (!store)
@@ -577,7 +576,7 @@ void CIndexArbBook::ApplyExecutionToNetExposure(const CMsgExecution& execution)
         return;
     }
     auto item = std::make_unique<CNetExposureListItem>(basket, symbol);
-    if (basket != kNoBasket) {
+    if (basket != kNoBasketId) {
         const BASKET_FACTS facts = Facts(basket);
         if (facts.exists && facts.index == symbol)
             item->m_bIndexRow = 1;
@@ -912,7 +911,7 @@ void CIndexArbBook::UpdatePricingModel(const std::string& basketText)
 {
     static const unsigned kBoxes[] = {kBoxSelShares, kBoxSelExecuted, kBoxSelSlippage, kBoxSelPLFromLast,
                                       kBoxSelCash,   kBoxFutureBid,   kBoxFutureAsk,   kBoxFutureLast};
-    if (basketText.empty() || basketText == kNoBasket) {
+    if (basketText.empty() || basketText == kNoBasketId) {
         for (unsigned id : kBoxes)
             m_host.SetBoxText(id, "");
         return;

@@ -5,14 +5,13 @@
 #include <ctime>
 
 #include "foundation/PriceText.h"
+#include "protocol/CUserMessage.h"
 #include "windows/indexarb/model/CIndexArbListItem.h"
 #include "windows/indexarb/model/CNetExposureListItem.h"
 #include "windows/indexarb/model/CWaveViewListItem.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace {
-
-const char* const kNoBasket = "_NAB_";
 
 const CIndexArbListItem& Order(const void* item) { return *static_cast<const CIndexArbListItem*>(item); }
 const CNetExposureListItem& Leg(const void* item) { return *static_cast<const CNetExposureListItem*>(item); }
@@ -104,12 +103,12 @@ std::string LegStkPosition(const void* i, int)
 }
 std::string LegNetExposure(const void* i, int)
 {
-    return Leg(i).m_strBasketId == kNoBasket ? "n/a" : Decimal(Leg(i).m_nNetExposure);
+    return Leg(i).m_strBasketId == kNoBasketId ? "n/a" : Decimal(Leg(i).m_nNetExposure);
 }
 std::string LegMark(const void* i, int decimals) { return IndexArbNumberText(Leg(i).m_fMarkPrice, decimals); }
 std::string LegExposure(const void* i, int)
 {
-    return Leg(i).m_strBasketId == kNoBasket ? "n/a" : IndexArbMoneyText(Leg(i).m_dDollarExposure, 2);
+    return Leg(i).m_strBasketId == kNoBasketId ? "n/a" : IndexArbMoneyText(Leg(i).m_dDollarExposure, 2);
 }
 std::string LegPL(const void* i, int) { return IndexArbMoneyText(Leg(i).m_dRealizedPL + Leg(i).m_dUnrealizedPL, 2); }
 std::string LegBasket(const void* i, int) { return Leg(i).m_strBasketId; }

@@ -1,16 +1,8 @@
 #include "windows/level2/model/Level2Filters.h"
 
+#include "foundation/TextHelpers.h"
 #include "protocol/NameTables.h"
 #include "settings/ProfileSettings.h"
-
-#include <strings.h>
-
-namespace {
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-}  // namespace
 
 LEVEL2_FILTER_CONTEXT MakeFilterContext(const MARKET_SETTINGS& m, bool preMarket, bool afterHours, bool primaryOnly,
                                         bool nasdaqSymbol, bool optionSymbol)

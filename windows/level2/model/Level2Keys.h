@@ -5,6 +5,12 @@
 
 #include <string>
 
+// True when `word` occurs in `text` (a trader key's text, a symbol).
+inline bool TextHas(const std::string& text, const char* word)
+{
+    return text.find(word) != std::string::npos;
+}
+
 // The handler steps of the key handler, in test order. The first step that returns ends the key.
 enum LEVEL2_KEY_STEP : int {
     L2STEP_ARROW_UP = 1,

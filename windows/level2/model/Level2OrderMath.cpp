@@ -23,8 +23,6 @@ double Printed(double price, bool optionMode)
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
-
 }  // namespace
 
 float StepLevel2Price(float price, bool up, float step, bool trueNickel, bool optionMode)
@@ -156,13 +154,13 @@ LEVEL2_TITLE FormatLevel2Title(const CMsgOrder& order, const LEVEL2_TITLE_STATE&
         out.title = buffer;
     } else {
         const bool dnr = state.doNotRoute
-            || (state.lastCommand != CMD_DO_NOT_ROUTE && state.boxOpen && Has(state.traderKeyText, "DNR"));
+            || (state.lastCommand != CMD_DO_NOT_ROUTE && state.boxOpen && TextHas(state.traderKeyText, "DNR"));
         const std::string dnrText = dnr ? " DnR" : "";
         std::string closeText;
         if (state.closeoutCommand || state.closeoutMode)
             closeText = state.closeoutToTier ? " Close to Tier" : " Close";
         const bool sweepBox = IsSweepBoxCommand(state.orderCommand);
-        const bool venueBoxKey = Has(state.traderKeyText, "VENUE") && Has(state.traderKeyText, "BOX");
+        const bool venueBoxKey = TextHas(state.traderKeyText, "VENUE") && TextHas(state.traderKeyText, "BOX");
         if (special) {
             std::snprintf(buffer, sizeof(buffer), "%s - %s", state.symbol.c_str(), GetOrderTypeName(order.orderType, true));
         } else {

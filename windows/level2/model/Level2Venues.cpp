@@ -6,8 +6,6 @@
 
 namespace {
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
-
 bool NasdaqSkipped(const std::string& entry) { return entry == "SDOT" || entry == "DIRECT+"; }
 
 const char* const kOptionExchanges[] = {"AMEX", "CBOE", "PCX", "BOX", "ISE", "PHLX"};
@@ -16,7 +14,7 @@ VENUE_RESOLUTION Resolve(const LEVEL2_VENUE_CONTEXT& context, bool apply, unsign
                          size_t depth)
 {
     VENUE_RESOLUTION result;
-    if (!context.traderKeyText.empty() && !Has(context.traderKeyText, "VENUE"))
+    if (!context.traderKeyText.empty() && !TextHas(context.traderKeyText, "VENUE"))
         return result;
     unsigned& working = apply ? venueIndex : index;
     bool wrapped = false;
@@ -42,7 +40,7 @@ VENUE_RESOLUTION Resolve(const LEVEL2_VENUE_CONTEXT& context, bool apply, unsign
     }
     if (IsWhenIssuedSymbol(symbol)) {
         wrap(1);
-        return applyCode(Has(context.symbol, "-V") ? DEST_VSE : DEST_TSE);
+        return applyCode(TextHas(context.symbol, "-V") ? DEST_VSE : DEST_TSE);
     }
     const std::vector<std::string>* venues = context.venues;
     if (!venues || venues->empty())
@@ -95,7 +93,7 @@ bool ConvertLevel2VenueSweep(const LEVEL2_VENUE_CONTEXT& context, int orderDesti
     const std::vector<std::string>* venues = context.venues;
     if (!venues || venues->empty() || IsOptionSymbol(context.symbol.c_str()))
         return false;
-    if (!context.traderKeyText.empty() && !Has(context.traderKeyText, "VENUE"))
+    if (!context.traderKeyText.empty() && !TextHas(context.traderKeyText, "VENUE"))
         return false;
     if (!context.traderKey && !IsVenueCommand(context.orderCommand))
         return false;
@@ -110,12 +108,12 @@ bool ConvertLevel2VenueSweep(const LEVEL2_VENUE_CONTEXT& context, int orderDesti
         }
     }
     const std::string& key = context.traderKeyText;
-    if (context.traderKey && Has(key, "VENUE") && Has(key, "BOX") && orderDestination == 0) {
-        if (Has(key, "BUY") && routeText == "VENUE") {
+    if (context.traderKey && TextHas(key, "VENUE") && TextHas(key, "BOX") && orderDestination == 0) {
+        if (TextHas(key, "BUY") && routeText == "VENUE") {
             orderCommand = 196;
             return true;
         }
-        if (Has(key, "SELL") || (Has(key, "SHORT") && routeText == "VENUE")) {
+        if (TextHas(key, "SELL") || (TextHas(key, "SHORT") && routeText == "VENUE")) {
             orderCommand = 198;
             return true;
         }

@@ -1,5 +1,7 @@
 #include "windows/news/model/MessageCenterText.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
@@ -12,11 +14,6 @@ bool StartsNoCase(const std::string& text, const char* prefix)
 {
     const size_t n = std::char_traits<char>::length(prefix);
     return text.size() >= n && ::strncasecmp(text.c_str(), prefix, n) == 0;
-}
-
-bool EqualsNoCase(const std::string& text, const char* phrase)
-{
-    return text.size() == std::char_traits<char>::length(phrase) && ::strcasecmp(text.c_str(), phrase) == 0;
 }
 
 const char* const kConnecting[kProgressLineCount] = {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/PriceText.h"
+#include "foundation/TextHelpers.h"
 #include "platform/core/NumberRead.h"
 
 double ReadShownPriceText(const std::string& text)
@@ -94,19 +95,11 @@ std::optional<std::string> StepGridPriceText(const FIELD_READING& price, const s
 
 namespace {
 
-std::string Upper(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 std::string MapClickRouteName(const std::string& name, bool nasdaqSymbol)
 {
-    const std::string n = Upper(name);
+    const std::string n = UpperCase(name);
     if (n == "PSE" || n == "ARCX")
         return "ARCA";
     if (n == "BATX")

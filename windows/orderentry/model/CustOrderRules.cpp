@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/TextHelpers.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/MessageTypes.h"
@@ -12,13 +13,6 @@
 #include "protocol/SymbolText.h"
 
 namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 struct METHOD_ROW {
     int orderType;
@@ -61,7 +55,7 @@ std::string CustOrderSlotSide(int side)
 
 int CustOrderSideFromSlot(const std::string& text)
 {
-    const std::string word = Upper(text);
+    const std::string word = UpperCase(text);
     if (word == "SELL")
         return kCustSideSell;
     if (word == "COVER")
@@ -132,7 +126,7 @@ bool IsCustOrderRefusedForNasdaq(int method, const std::vector<std::string>& sym
 
 int CustOrderBenchmarkSource(const std::string& plCalcText)
 {
-    const std::string word = Upper(plCalcText);
+    const std::string word = UpperCase(plCalcText);
     if (word == "BID")
         return 0;
     if (word == "ASK")
@@ -186,11 +180,11 @@ CUST_ORDER_SHARES ScaleShares(int baskets, double perBasket, int roundLot, const
 std::string CustOrderConfirmText(int side, int baskets, const std::string& basket, const std::string& method)
 {
     return "You are about to " + CustOrderSideWord(side) + " " + std::to_string(baskets) + " of " + basket +
-           " using " + Upper(method) + ".\n\nDo you wish to continue?";
+           " using " + UpperCase(method) + ".\n\nDo you wish to continue?";
 }
 
 std::string CustOrderDeclinedText(int side, int baskets, const std::string& basket, const std::string& method)
 {
     return "Order to " + CustOrderSideWord(side) + " " + std::to_string(baskets) + " of " + basket + " using " +
-           Upper(method) + " cancelled by user at confirm prompt.";
+           UpperCase(method) + " cancelled by user at confirm prompt.";
 }

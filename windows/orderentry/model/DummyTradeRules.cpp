@@ -2,19 +2,13 @@
 
 #include <cctype>
 
+#include "foundation/TextHelpers.h"
 #include "protocol/MessageTypes.h"
 #include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
 constexpr size_t kFieldChars = 18;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 DUMMY_TRADE_RESULT Refuse(const char* message)
 {
@@ -46,7 +40,7 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
     e.SetSymbol(ticker);
     const std::string symbol(e.Symbol());
 
-    if (in.assigned && !(in.basketHolds && in.basketHolds(symbol)) && Upper(in.basketIndex) != symbol)
+    if (in.assigned && !(in.basketHolds && in.basketHolds(symbol)) && UpperCase(in.basketIndex) != symbol)
         return Refuse("Symbol provided is not part of the basket you chose.");
 
     if (in.side < 1 || in.side > 4)
@@ -88,7 +82,7 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
         return Refuse("Missing or invalid price.");
     e.price = static_cast<float>(price.value);
 
-    r.confirmText = "You are about to " + Upper(in.sideText) + " " + std::to_string(e.quantity) + " of " + symbol +
+    r.confirmText = "You are about to " + UpperCase(in.sideText) + " " + std::to_string(e.quantity) + " of " + symbol +
                     " at " + in.priceShown;
     if (in.assigned) {
         r.confirmText += " and assign it to basket " + in.basket;

@@ -6,33 +6,13 @@
 #include <cstdio>
 
 #include "foundation/PriceText.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/TypedNumber.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/PrintRule.h"
 #include "platform/core/NumberRead.h"
 #include "protocol/NameTables.h"
-
-namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool IsDigit(UINT ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
-bool IsLetter(UINT ch)
-{
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-}  // namespace
 
 SUBMIT_FACE SubmitFaceForSide(const std::string& sideText)
 {
@@ -80,7 +60,7 @@ RESERVE_STATE ReserveRule(bool updateMode, const std::string& sideText, int orde
 
 std::string TranslateDestinationName(const std::string& name)
 {
-    const std::string upper = Upper(name);
+    const std::string upper = UpperCase(name);
     if (upper == "PSE" || upper == "ARCX")
         return "ARCA";
     if (upper == "CIN" || upper == "NSDQ")
@@ -198,7 +178,7 @@ std::optional<std::string> StepSizeText(const FIELD_READING& size, int delta)
 
 CharRule SymbolCharRule(UINT ch)
 {
-    return IsLetter(ch) || ch == kBackspace || ch == '.' || ch == '-' ? CharRule::Pass : CharRule::Beep;
+    return IsLetterChar(ch) || ch == kBackspace || ch == '.' || ch == '-' ? CharRule::Pass : CharRule::Beep;
 }
 
 CharRule PriceCharRule(UINT ch)
@@ -219,9 +199,19 @@ CharRule ScaleCountCharRule(const std::string& text, UINT ch)
 {
     if (ch == kBackspace)
         return CharRule::Pass;
-    if (!IsDigit(ch))
+    if (!IsDigitChar(ch))
         return CharRule::Beep;
     const std::string next = text + static_cast<char>(ch);
     const long value = ReadLong(next);
     return value >= 0 && value <= 10 ? CharRule::Pass : CharRule::Beep;
+}
+
+bool IsDigitChar(UINT ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+bool IsLetterChar(UINT ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }

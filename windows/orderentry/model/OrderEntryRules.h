@@ -76,6 +76,9 @@ std::optional<std::string> StepSizeText(const FIELD_READING& size, int delta);
 // ---- typed characters ----
 enum class CharRule { Pass, Beep };
 constexpr UINT kBackspace = 8;
+// ASCII digits; ASCII letters of either case.
+bool IsDigitChar(UINT ch);
+bool IsLetterChar(UINT ch);
 CharRule SymbolCharRule(UINT ch);
 CharRule PriceCharRule(UINT ch);          // Limit Price, Stop Price
 CharRule SignedPriceCharRule(UINT ch);    // offset, scale difference

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/PriceText.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
@@ -20,15 +21,6 @@ constexpr const char* kNoShares = "Please enter Non-Zero order SHARES";
 SUBMIT_FAILURE Fail(const char* message, UINT focus, bool empty = false, bool owned = false)
 {
     return SUBMIT_FAILURE{message, focus, empty, owned};
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    const size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
 }
 
 // What a number field answered. Taken: `value` holds it. Refused (a text the field cannot take, or a
@@ -71,7 +63,7 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     NEW_ORDER_BATCH batch;
     CMsgOrder order;
 
-    if (Trimmed(form.symbol).empty()) {
+    if (TrimmedSpaces(form.symbol).empty()) {
         batch.failure = Fail("Please enter TICKER", kSymbol);
         return batch;
     }

@@ -2,24 +2,12 @@
 
 #include <cctype>
 
+#include "foundation/TextHelpers.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
+#include "windows/orderentry/model/OrderEntryRules.h"
 
 namespace {
-
-using namespace SingleOrderIds;
-
-constexpr UINT kBackspace = 8;
-
-bool IsDigit(UINT ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
-bool IsLetter(UINT ch)
-{
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
 
 UINT Upper(UINT ch)
 {
@@ -44,21 +32,12 @@ SINGLE_ORDER_CHAR WriteText(const char* text, bool focusShares = false)
     return r;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    const size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
-}
-
 }  // namespace
 
 SINGLE_ORDER_CHAR SingleOrderCharRule(UINT editId, const std::string& text, UINT ch)
 {
     switch (editId) {
-    case kSide:
+    case SingleOrderIds::kSide:
         switch (Upper(ch)) {
         case 'B':
             return WriteText("BUY", true);
@@ -69,15 +48,15 @@ SINGLE_ORDER_CHAR SingleOrderCharRule(UINT editId, const std::string& text, UINT
         default:
             return SINGLE_ORDER_CHAR{};
         }
-    case kShares:
-        return IsDigit(ch) || ch == kBackspace ? PassChar(ch) : SINGLE_ORDER_CHAR{};
-    case kTicker:
-        if (IsLetter(ch))
+    case SingleOrderIds::kShares:
+        return IsDigitChar(ch) || ch == kBackspace ? PassChar(ch) : SINGLE_ORDER_CHAR{};
+    case SingleOrderIds::kTicker:
+        if (IsLetterChar(ch))
             return PassChar(Upper(ch));
         return ch == kBackspace || ch == '.' || ch == '-' ? PassChar(ch) : SINGLE_ORDER_CHAR{};
-    case kPrice:
-        if (IsDigit(ch) || ch == '.' || ch == ',') {
-            const bool typeWord = !text.empty() && !IsDigit(static_cast<unsigned char>(text[0])) && text[0] != '.';
+    case SingleOrderIds::kPrice:
+        if (IsDigitChar(ch) || ch == '.' || ch == ',') {
+            const bool typeWord = !text.empty() && !IsDigitChar(static_cast<unsigned char>(text[0])) && text[0] != '.';
             return PassChar(ch, typeWord);
         }
         if (Upper(ch) == 'M')
@@ -108,7 +87,7 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
             order.side = i + 1;
     if (order.side == 0) {
         r.message = "Enter Order SIDE to proceed";
-        r.focusId = kSide;
+        r.focusId = SingleOrderIds::kSide;
         return r;
     }
 
@@ -116,7 +95,7 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     // nothing: the trader sees the field's refusal and retypes it.
     if (shares.Refused()) {
         r.message = shares.refusal;
-        r.focusId = kShares;
+        r.focusId = SingleOrderIds::kShares;
         // A field a key was dropped from keeps what it reads: its refusal said so, and Send takes it next.
         r.emptyField = shares.why != TYPED_REFUSAL::KeyDropped;
         return r;
@@ -124,14 +103,14 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     order.quantity = shares.Taken() ? static_cast<int32_t>(shares.value) : 0;
     if (order.quantity <= 0) {
         r.message = "Enter Non-Zero order Quantity.";
-        r.focusId = kShares;
+        r.focusId = SingleOrderIds::kShares;
         r.emptyField = true;
         return r;
     }
 
-    if (Trimmed(ticker).empty()) {
+    if (TrimmedSpaces(ticker).empty()) {
         r.message = "Enter Ticker SYMBOL to proceed.";
-        r.focusId = kTicker;
+        r.focusId = SingleOrderIds::kTicker;
         return r;
     }
     order.SetSymbol(ticker);
@@ -142,11 +121,11 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
         order.orderType = ORDER_TYPE_GO_FOR_IT_MARKET;
     } else if (price.number.Empty()) {
         r.message = "Please specify Order TYPE or LIMIT Price.";
-        r.focusId = kPrice;
+        r.focusId = SingleOrderIds::kPrice;
         return r;
     } else if (price.number.Refused()) {
         r.message = price.number.refusal;
-        r.focusId = kPrice;
+        r.focusId = SingleOrderIds::kPrice;
         r.emptyField = price.number.why != TYPED_REFUSAL::KeyDropped;
         return r;
     } else {

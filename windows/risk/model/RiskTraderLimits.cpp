@@ -1,5 +1,7 @@
 #include "windows/risk/model/RiskTraderLimits.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -68,16 +70,6 @@ std::string Trimmed(const std::string& text)
         return {};
     const size_t b = text.find_last_not_of(" \t\r\n");
     return text.substr(a, b - a + 1);
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 void AddLine(std::string& changes, const char* prefix, const std::string& from, const std::string& to)
