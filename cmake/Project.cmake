@@ -107,8 +107,8 @@ function(cp_unity target)
       set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
-  # A fixture in a file's unnamed namespace with its tests outside it is sound in that file alone; GCC
-  # warns of it only because the batch includes the file as a header.
+  # A type from a file's unnamed namespace in a member of a type outside it (a test fixture's, say) is
+  # sound in that file alone; GCC warns of it only because the batch includes the file as a header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
