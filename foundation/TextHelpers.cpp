@@ -177,11 +177,11 @@ std::string UpperCase(std::string text)
     return text;
 }
 
-std::string TrimmedSpaces(const std::string& text)
+std::string TrimmedSpaces(const std::string& text, const char* spaces)
 {
-    const size_t a = text.find_first_not_of(' ');
+    const size_t a = text.find_first_not_of(spaces);
     if (a == std::string::npos)
         return std::string();
-    const size_t b = text.find_last_not_of(' ');
+    const size_t b = text.find_last_not_of(spaces);
     return text.substr(a, b - a + 1);
 }

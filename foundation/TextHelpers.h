@@ -64,5 +64,5 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b)
     }
     return true;
 }
-// The text without the spaces (' ' alone) at either end.
-std::string TrimmedSpaces(const std::string& text);
+// The text without the characters of `spaces` (' ' alone unless named) at either end.
+std::string TrimmedSpaces(const std::string& text, const char* spaces = " ");

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "foundation/PriceText.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/TypedNumber.h"
 #include "marketdata/BasketStoreLock.h"
 #include "marketdata/CBasketMan.h"
@@ -30,22 +31,8 @@ namespace {
 
 constexpr const char* kInfoCaption = "Basket Information";
 constexpr const char* kManagerCaption = "Basket Manager";
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+// What a pasted ticker may carry round it.
+constexpr const char* kTickerBlanks = " \t\r\n";
 
 // A number taken from a field (at most 9 decimals), written without grouping or trailing zeros.
 std::string PlainNumberText(double value)
@@ -257,7 +244,7 @@ void CBasketInfoDlg::EmptyTickerAndShares()
 void CBasketInfoDlg::OnAdd()
 {
     ReadControls();
-    const std::string ticker = Upper(Trimmed(m_strTickerText));
+    const std::string ticker = UpperCase(TrimmedSpaces(m_strTickerText, kTickerBlanks));
     size_t held = 0;
     bool exists = false;
     {
@@ -293,7 +280,7 @@ void CBasketInfoDlg::OnAdd()
 void CBasketInfoDlg::OnDelete()
 {
     ReadControls();
-    const std::string ticker = Upper(Trimmed(m_strTickerText));
+    const std::string ticker = UpperCase(TrimmedSpaces(m_strTickerText, kTickerBlanks));
     int row = -1;
     for (int i = 0; i < m_list.GetCount() && row < 0; ++i) {
         std::string text;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Blanks round a typed limit or a stock filter, which a change line does not count.
+constexpr const char* kLimitBlanks = " \t\r\n";
+
 constexpr const char* kPrefixes[RL_FIELD_COUNT] = {
     "'Short Rule Mult' changed from ",      "'Balance' changed from ",
     "'Soft Multiplier' changed from ",      "'Hard Multiplier' changed from ",
@@ -61,15 +64,6 @@ double ShownFigure(const CMsgRisk& r, int field)
     case RL_MIN_PRICE: return static_cast<float>(cents(r.minStockPrice));
     default: return 0;
     }
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t a = text.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return {};
-    const size_t b = text.find_last_not_of(" \t\r\n");
-    return text.substr(a, b - a + 1);
 }
 
 void AddLine(std::string& changes, const char* prefix, const std::string& from, const std::string& to)
@@ -210,8 +204,8 @@ bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& for
     for (int f = 0; f < RL_FIELD_COUNT; ++f) {
         const std::string& typed = form.fields[static_cast<size_t>(f)];
         StoreField(out, f, form.numbers[static_cast<size_t>(f)]);
-        const std::string from = Trimmed(RiskLimitText(old, f));
-        const std::string to = Trimmed(typed);
+        const std::string from = TrimmedSpaces(RiskLimitText(old, f), kLimitBlanks);
+        const std::string to = TrimmedSpaces(typed, kLimitBlanks);
         if (!EqualsNoCase(from, to)) {
             AddLine(changes, kPrefixes[f], from, to);
             changed = true;
@@ -253,8 +247,8 @@ bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& for
 
     const std::string filter = StockFilterText(form.doNotTrade, form.symbols);
     SetField(out.stockFilter, filter);
-    const std::string oldFilter = Trimmed(std::string(FieldText(old.stockFilter)));
-    const std::string newFilter = Trimmed(filter);
+    const std::string oldFilter = TrimmedSpaces(std::string(FieldText(old.stockFilter)), kLimitBlanks);
+    const std::string newFilter = TrimmedSpaces(filter, kLimitBlanks);
     if (!EqualsNoCase(oldFilter, newFilter)) {
         const bool oldDoNot = StartsWithDoNotTrade(oldFilter), newDoNot = StartsWithDoNotTrade(newFilter);
         if (oldDoNot != newDoNot)
