@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/TextHelpers.h"
+#include "tests/foundation/CtypeLocaleGuard.h"
 
 TEST(TextHelpers, TimeInForceNames)
 {
@@ -167,6 +168,17 @@ TEST(TextHelpers, CaseAndSpaces)
     EXPECT_EQ(TrimmedSpaces("  AAPL "), "AAPL");
     EXPECT_EQ(TrimmedSpaces("   "), "");
     EXPECT_EQ(TrimmedSpaces("\tA B\t"), "\tA B\t");   // spaces alone
+}
+
+// The same under a locale whose 'i' has no upper case of one byte, as a trader's Turkish desktop sets.
+TEST(TextHelpers, CaseFoldingIsTheSameUnderEveryLocale)
+{
+    CtypeLocaleGuard turkish;
+    if (!turkish.ok())
+        GTEST_SKIP() << "no Turkish locale can be built on this machine";
+    EXPECT_EQ(UpperCase("bid hidden inet Link"), "BID HIDDEN INET LINK");
+    EXPECT_TRUE(EqualsNoCase("inet", "INET"));
+    EXPECT_TRUE(EqualsNoCase("Admin", "ADMIN"));
 }
 
 TEST(TextHelpers, SystemErrorText)
